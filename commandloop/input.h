@@ -1,0 +1,34 @@
+// Keyboard input: the 510-code type-ahead queue, extended-key translation, and the readers that
+// the command loop, prefix commands and prompts use.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int Deftypahd = 511;          // modulus of both queue positions
+extern uint8_t Circbuf[512];            // positions 0..510 used
+extern int Circin, Circout;             // next write, next read; empty when equal
+extern int i_EditUsercommandInput;      // queued codes that were pushed as played input
+extern bool Abortcmd;                   // the user aborted the running command (^U)
+extern bool Aborting;                   // the abort message is on screen
+extern bool mouseenabled;               // ReadChar takes a left-button release as Enter
+extern uint16_t keycount;               // left-button releases read by ReadChar
+
+void ResetInput();
+
+// The codes one extended key (character 0, scan code) appends, prefix first: 1 or 2 codes.
+// A scan code without a meaning gives the single code 255.
+int TranslateScan(uint8_t scan, uint8_t out[2]);
+
+bool EditKeypressed();
+void Pokechr(uint8_t c);
+uint8_t EditGetinput();
+void EditUserpush(const std::string& s);
+uint8_t ReadChar();
+uint8_t EditCtrlChar();
+uint8_t SecondChar(const std::string& prompt);
+void EditClsinp();
+void UserCommand(uint8_t& c);
+// Empties the type-ahead queue (every message does this).
+void EditClearTypeahead();
+// Waits for keyboard input without spinning: the screen is shown first.
+void EditWaitForKey();

@@ -1,0 +1,27 @@
+// Start-up, the scheduler loop and shut-down.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+extern bool Rundown;              // the main loop ends when set
+extern uint16_t LastSaveMinute;   // minute of the last automatic save; >= 200: none yet
+extern std::string StartFilePath; // current directory at start
+extern std::string FilePath;
+extern bool NotPrintInit;
+extern bool NoWorkfile;           // the current window has no file name yet
+extern bool TempChangeFlag, SaveChangeFlag, MacroChangeFlag;
+extern std::vector<std::string> CommandLineArgs;  // the program's arguments after options
+
+void ResetSpine();
+
+void preinit();
+void Editinitialize();
+void Init();
+void EditSchedule();
+void exitfile();
+
+// Program entry steps 1 to 6 (everything before the main loop), the main loop, and step 8.
+void ProgramStart(const std::vector<std::string>& args);
+void ProgramRun();
+void ProgramEnd();

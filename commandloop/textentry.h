@@ -1,0 +1,7 @@
+// Text entry: one typed character into the current line, with word wrap and auto-indent.
+#pragma once
+#include <cstdint>
+
+void EditPrctxt(uint8_t c);
+// Carries the last word of the current line over to a new line (allowance k print codes).
+void EditWordwrap(int k);

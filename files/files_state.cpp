@@ -1,0 +1,26 @@
+#include "files/files.h"
+
+bool b_DoBackups = true;
+bool b_TimedSaves = false;
+bool SecondWindow = false;
+int CurrWindow = 1;
+bool Closing = false;
+int64_t savepagenum = 1, temppagenum = 1;
+std::string WorkFilename, OldFileName, NewFileName;
+std::string CopySource, CopyTarget, DeleteString, RenameString;
+std::string BlockFilename, WriteFilename;
+std::string DirMask = "*.*";
+std::string FileMsg;
+
+void ResetFiles() {
+  b_DoBackups = true;
+  b_TimedSaves = false;
+  SecondWindow = false;
+  CurrWindow = 1;
+  Closing = false;
+  savepagenum = temppagenum = 1;
+  for (std::string* s : {&WorkFilename, &OldFileName, &NewFileName, &CopySource, &CopyTarget,
+                         &DeleteString, &RenameString, &BlockFilename, &WriteFilename, &FileMsg})
+    s->clear();
+  DirMask = "*.*";
+}

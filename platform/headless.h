@@ -1,0 +1,58 @@
+// Headless services for tests: a console whose display is VideoMem itself and whose keyboard is
+// a script of keys, and a clock the test sets. Nothing here touches a terminal.
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.h"
+
+struct HeadlessConsole : ConsoleService {
+  std::deque<BiosKey> script;  // keys still to be typed, oldest first
+  int termRows = 25, termCols = 80;
+  int screenRows = 25;
+  int cursorRow = 1, cursorCol = 1;
+  uint16_t cursorShape = 0x0607;
+  uint8_t keyFlags = 0;
+  int beeps = 0, flushes = 0;
+  bool resizePending = false;
+  // Called when the editor waits for a key and the script is empty. The default prints a
+  // message and aborts; the test harness makes it fail the running test.
+  std::function<void()> onStarved;
+
+  void Flush() override { ++flushes; }
+  void SetScreenRows(int rows) override { screenRows = rows; }
+  int TerminalRows() override { return termRows; }
+  int TerminalCols() override { return termCols; }
+  bool TakeResize() override;
+  void SetCursorPos(int row, int col) override { cursorRow = row; cursorCol = col; }
+  void GetCursorPos(int& row, int& col) override { row = cursorRow; col = cursorCol; }
+  void SetCursorShape(uint16_t shape) override { cursorShape = shape; }
+  uint16_t GetCursorShape() override { return cursorShape; }
+  void Beep() override { ++beeps; }
+  bool KeyWaiting() override { return !script.empty(); }
+  BiosKey ReadKey() override;
+  uint8_t KeyFlags() override { return keyFlags; }
+  void WaitForKey(int timeoutMs) override;
+  void IdleWait(int timeoutMs) override {}
+};
+
+struct HeadlessClock : ClockService {
+  DosDateTime now{2026, 12, 22, 2, 9, 30, 0, 0};
+  int64_t ms = 0;
+  DosDateTime Now() override { return now; }
+  int64_t MonotonicMs() override { return ms; }
+  void Delay(int d) override { ms += d; }
+};
+
+// The key that a name stands for, as the BIOS would report it: "Enter", "Esc", "Tab",
+// "Backspace", "Del", "Ins", "Home", "End", "PgUp", "PgDn", "Up", "Down", "Left", "Right",
+// "F1".."F12", modifiers "Shift-", "Ctrl-", "Alt-" before any of these or a letter or digit
+// ("Alt-X", "Ctrl-Left", "Shift-F3", "Ctrl-Enter"), and "^K" for Ctrl-K. False if unknown.
+bool KeyByName(std::string_view name, BiosKey& out);
+
+// Appends a key script: plain characters are typed as themselves (code page 437 bytes; UTF-8
+// is converted), "{Name}" is a named key as above, "{{" is a literal '{'. Returns false (and
+// appends nothing) when a name is unknown.
+bool HeadlessType(HeadlessConsole& console, std::string_view script);

@@ -1,0 +1,186 @@
+// Service installation, the memory budget, and the DOS file and environment services.
+#include "platform/platform.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+Character VideoMem[VideoCells];
+
+namespace {
+ConsoleService dummyConsole;
+ClockService dummyClock;
+ConsoleService* console = &dummyConsole;
+ClockService* clockService = &dummyClock;
+
+size_t memLimit = 0;  // 0 until first asked: then the machine's available memory
+bool memLimitSet = false;
+size_t memAllocated = 0;
+std::string programPath;
+}  // namespace
+
+void PlatformSetConsole(ConsoleService* c) { console = c ? c : &dummyConsole; }
+void PlatformSetClock(ClockService* c) { clockService = c ? c : &dummyClock; }
+ConsoleService& PlatformConsole() { return *console; }
+ClockService& PlatformClock() { return *clockService; }
+
+// ---- Memory budget ---------------------------------------------------------------------------
+
+size_t MemDefaultLimit() {
+  std::ifstream meminfo("/proc/meminfo");
+  std::string key;
+  size_t kb = 0;
+  std::string unit;
+  while (meminfo >> key >> kb >> unit) {
+    if (key == "MemAvailable:") return kb * 1024;
+  }
+  long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && size > 0) return size_t(pages) * size_t(size);
+  return size_t(1) << 30;
+}
+
+static size_t Limit() {
+  if (!memLimitSet) {
+    memLimit = MemDefaultLimit();
+    memLimitSet = true;
+  }
+  return memLimit;
+}
+
+void* MemAlloc(size_t bytes) {
+  void* p = std::malloc(bytes ? bytes : 1);
+  if (!p) {
+    // The budget is far below what the machine can give, so this only happens when the machine
+    // itself is exhausted; there is nothing sensible left to do.
+    std::fputs("tam: out of memory\n", stderr);
+    std::abort();
+  }
+  memAllocated += bytes;
+  return p;
+}
+
+void MemFree(void* p, size_t bytes) {
+  if (!p) return;
+  std::free(p);
+  memAllocated = bytes > memAllocated ? 0 : memAllocated - bytes;
+}
+
+size_t MemMaxAvail() {
+  size_t limit = Limit();
+  return memAllocated >= limit ? 0 : limit - memAllocated;
+}
+
+size_t MemAllocated() { return memAllocated; }
+
+void MemSetLimit(size_t bytes) {
+  memLimit = bytes;
+  memLimitSet = true;
+}
+
+bool MemParseSize(const std::string& text, size_t& bytes) {
+  if (text.empty()) return false;
+  size_t i = 0;
+  unsigned long long value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+    unsigned long long next = value * 10 + unsigned(text[i] - '0');
+    if (next / 10 != value) return false;
+    value = next;
+    ++i;
+  }
+  if (i == 0) return false;
+  unsigned long long mult = 1;
+  if (i < text.size()) {
+    switch (text[i]) {
+      case 'k': case 'K': mult = 1ull << 10; break;
+      case 'm': case 'M': mult = 1ull << 20; break;
+      case 'g': case 'G': mult = 1ull << 30; break;
+      default: return false;
+    }
+    ++i;
+    if (i < text.size() && (text[i] == 'b' || text[i] == 'B')) ++i;
+  }
+  if (i != text.size()) return false;
+  if (value > ULLONG_MAX / mult) return false;
+  bytes = size_t(value * mult);
+  return true;
+}
+
+// ---- DOS services ---------------------------------------------------------------------------
+
+std::string DosGetCwd() {
+  std::vector<char> buf(PATH_MAX);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) return "/";
+    buf.resize(buf.size() * 2);
+  }
+  return buf.data();
+}
+
+bool DosChdir(const std::string& dir) { return chdir(dir.c_str()) == 0; }
+
+bool DosMkdir(const std::string& dir) { return mkdir(dir.c_str(), 0777) == 0; }
+
+bool DosFileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string DosGetEnv(const std::string& name) {
+  const char* v = std::getenv(name.c_str());
+  return v ? v : "";
+}
+
+std::string DosFullPath(const std::string& path) {
+  std::string p = path;
+  if (!p.empty() && p[0] == '~' && (p.size() == 1 || p[1] == '/')) {
+    std::string home = DosGetEnv("HOME");
+    p = home + p.substr(1);
+  }
+  if (p.empty() || p[0] != '/') p = DosGetCwd() + "/" + p;
+  // Lexical normalisation: drop "." and empty parts, let ".." remove its parent.
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i <= p.size()) {
+    size_t j = p.find('/', i);
+    if (j == std::string::npos) j = p.size();
+    std::string part = p.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) out += "/" + part;
+  return out.empty() ? "/" : out;
+}
+
+std::string PlatformConfigDir() {
+  std::string base = DosGetEnv("XDG_CONFIG_HOME");
+  if (base.empty() || base[0] != '/') base = DosGetEnv("HOME") + "/.config";
+  return base + "/tam";
+}
+
+void PlatformSetProgramPath(const std::string& argv0) { programPath = argv0; }
+
+std::string PlatformDataDir() {
+  // An installed program finds its data beside it (../share/tam), wherever the prefix was moved;
+  // a program run from its build tree finds the data the build made there.
+  std::vector<char> buf(PATH_MAX + 1);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), PATH_MAX);
+  std::string exe = n > 0 ? std::string(buf.data(), size_t(n)) : programPath;
+  std::string dir = exe.substr(0, exe.find_last_of('/') == std::string::npos ? 0 : exe.find_last_of('/'));
+  struct stat st;
+  for (const std::string& candidate : {dir + "/../share/tam", dir + "/data"}) {
+    if (stat(candidate.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return DosFullPath(candidate);
+  }
+  return TAM_DATADIR;
+}

@@ -1,0 +1,17 @@
+#include "screen/menustate.h"
+
+bool pulldown = false;
+bool updateinsert = false;
+int NoSelection = 0;
+int CurrSubmenu = 1;
+bool helpmenu = false;
+int XPosition = 1, YPosition = 1;
+
+void ResetMenuState() {
+  pulldown = false;
+  updateinsert = false;
+  NoSelection = 0;
+  CurrSubmenu = 1;
+  helpmenu = false;
+  XPosition = YPosition = 1;
+}

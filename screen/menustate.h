@@ -1,0 +1,11 @@
+// State of the pull-down menu engine that other subsystems read.
+#pragma once
+
+extern bool pulldown;      // a pull-down menu is open
+extern bool updateinsert;  // the menu toggles insert mode and sets the cursor shape itself
+extern int NoSelection;    // items in the open list
+extern int CurrSubmenu;    // current bar entry
+extern bool helpmenu;      // open the bar on its help menu
+extern int XPosition, YPosition;  // top-left corner of the bar's frame
+
+void ResetMenuState();

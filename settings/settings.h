@@ -1,0 +1,18 @@
+// The user's defaults: compiled in, later overridden by the parameter file.
+#pragma once
+#include <string>
+
+extern bool Insertdef, Wordwpdef, Autoindef;  // modes of a new window
+extern int Lmargindef, Rmargindef;
+extern int Tabdef;                            // tab width
+extern int Undodef;                           // undo limit
+extern int Defnorows;                         // preferred screen rows: 25, 43 or 50
+extern bool wsfile;                           // WordStar file format
+extern bool printpause, doublespace;
+extern int topmargin, bottommargin, pagelength;
+extern int Windowlines;                       // rows of a second window
+extern std::string newfilepath;               // directory to change to at start
+extern std::string paramfile;                 // "TAM.INI" until found
+extern bool gotparamfile;                     // a parameter file was read or written
+
+void ResetSettings();
