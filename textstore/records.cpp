@@ -1,0 +1,105 @@
+// Line records and their buffers, stream numbers, and new windows.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "screen/screen.h"
+#include "settings/settings.h"
+#include "textstore/textstore.h"
+
+namespace {
+
+// Line storage leaves this much of the budget to everything else, so that a full heap still
+// has room for the prompts and messages that report it.
+constexpr size_t LineReserve = 4096;
+constexpr size_t NewLineReserve = LineReserve + 32;
+constexpr int MaxFilenameLength = 80;
+
+Ptextline NewBuffer(int bytes) {
+  auto* b = static_cast<Ptextline>(MemAlloc(bytes));
+  std::memset(b, ' ', bytes);
+  return b;
+}
+
+}  // namespace
+
+Plinedesc EditMaktxtdes(int n) {
+  if (n > Maxlinelength || n < 0) n = Maxlinelength;
+  if (MemMaxAvail() <= size_t(n) + NewLineReserve) return nullptr;
+  int bytes = (n / 16 + 1) * 16;
+  auto* p = static_cast<Plinedesc>(MemAlloc(sizeof(Linedesc)));
+  *p = Linedesc{nullptr, nullptr, NewBuffer(bytes), 0, 0, int16_t(bytes - 1)};
+  return p;
+}
+
+bool EditSizeline(Plinedesc p, int n) {
+  if (!p) return false;
+  // A negative request would give a buffer of no columns at all.
+  n = std::max(n, 0);
+  if (p->BuffLen - 15 <= n && n <= p->BuffLen) return true;
+  int s = std::min((n + 16) / 16 * 16, Maxlinelength + 1);
+  int k = std::min(s - 1, int(p->BuffLen));
+  if (MemMaxAvail() < size_t(s) + LineReserve) return false;
+  Ptextline b = NewBuffer(s);
+  std::memcpy(b + 1, p->Txt + 1, k);
+  MemFree(p->Txt, p->BuffLen + 1);
+  p->Txt = b;
+  p->BuffLen = int16_t(s - 1);
+  return true;
+}
+
+void EditDestxtdes(Plinedesc& p) {
+  if (p->Txt) MemFree(p->Txt, p->BuffLen + 1);
+  MemFree(p, sizeof(Linedesc));
+}
+
+int TextLenn(const uint8_t* buffer, int len, int& first, int& last) {
+  first = 1;
+  while (first <= len && buffer[first] == ' ') ++first;
+  if (first > len) {
+    first = last = 0;
+    return 0;
+  }
+  last = len;
+  while (buffer[last] == ' ') --last;
+  return last - first + 1;
+}
+
+int EditNewstream() {
+  int s = Nextstream;
+  Nextstream = (Nextstream + 1) % 32767;
+  return s;
+}
+
+Pwindesc EditCrewindow(int firstRow, int rows, const std::string& name, int line, int column) {
+  if (!Winstack) return nullptr;
+  Pwindesc w = Winstack;
+  Winstack = w->Fwdlink;
+  w->Fwdlink = w->Backlink = nullptr;
+  w->Filename = name.substr(0, MaxFilenameLength);
+  // The byte of the Boolean, as the mode byte: a true default reads as Typeover here and the
+  // callers put the mode right afterwards.
+  w->Insertflag = Insflag(uint8_t(Insertdef));
+  w->WW = Wordwpdef;
+  w->AI = Autoindef;
+  w->Firstlineno = firstRow;
+  w->Lastlineno = firstRow + rows - 1;
+  w->Lmargin = 1;
+  w->Rmargin = Logscrcols;
+  w->Lineno = line;
+  w->Colno = column;
+  w->Clineno = 0;
+  w->Leftedge = 1;
+  Plinedesc l = EditMaktxtdes(16);
+  if (!l) {
+    w->Fwdlink = Winstack;
+    Winstack = w;
+    return nullptr;
+  }
+  w->Topline = w->Curline = l;
+  w->Stream = EditNewstream();
+  return w;
+}
+
+uint16_t SetHiByte(uint16_t x, uint8_t b) { return uint16_t((x & 0x00FF) | (b << 8)); }
+uint16_t SetLoByte(uint16_t x, uint8_t b) { return uint16_t((x & 0xFF00) | b); }
