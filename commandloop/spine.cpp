@@ -1,0 +1,230 @@
+// Start-up, the scheduler and shut-down: the program's spine.
+//
+// Program entry runs, in order: module initial values, preinit (screen set-up), the start
+// directory, Init (globals, window pool, first window, defaults, first paint), and then the
+// scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
+// character, or the idle recount of page and line. Files, macros, the parameter file, printing,
+// automatic saves and the mouse join these steps as they are built.
+#include "commandloop/spine.h"
+
+#include "commandloop/input.h"
+#include "editing/editstate.h"
+#include "editing/movement.h"
+#include "editing/reformat.h"
+#include "files/files.h"
+#include "platform/platform.h"
+#include "printing/printing.h"
+#include "screen/cursor.h"
+#include "screen/menustate.h"
+#include "screen/popup.h"
+#include "screen/screen.h"
+#include "screen/status.h"
+#include "settings/macros.h"
+#include "settings/settings.h"
+#include "textstore/textstore.h"
+
+bool Rundown = false;
+uint16_t LastSaveMinute = 201;
+std::string StartFilePath;
+std::string FilePath;
+bool NotPrintInit = true;
+bool NoWorkfile = true;
+bool TempChangeFlag = false, SaveChangeFlag = false, MacroChangeFlag = false;
+std::vector<std::string> CommandLineArgs;
+
+namespace {
+constexpr int ColourVideoMode = 3;  // 80 x 25 colour text
+constexpr int PromptRow = 10;
+
+// Rows the 25-line mode gets on this terminal: a 24-row terminal (a common default) gets 24.
+int RowsForMode(int modeRows) {
+  return modeRows == 25 && VideoTerminalRows() == 24 ? 24 : modeRows;
+}
+
+void ClearVideo(uint8_t attr) {
+  for (Character& c : VideoMem) c = {' ', attr};
+}
+}  // namespace
+
+void ResetSpine() {
+  Rundown = false;
+  LastSaveMinute = 201;
+  StartFilePath.clear();
+  FilePath.clear();
+  NotPrintInit = true;
+  NoWorkfile = true;
+  TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
+  CommandLineArgs.clear();
+}
+
+void preinit() {
+  ClearVideo(0x07);
+  SaveVidMode = ColourVideoMode;
+  // A terminal is a colour adapter: colour buffer, block cursor for insert, underline otherwise.
+  Retracemode = true;
+  Screenadr = SegB800;
+  topinsline = 0;
+  bottinsline = 7;
+  topowline = 6;
+  bottowline = 7;
+  zoomcolor = uint8_t(PLowColor >> 8);
+  CursorOn = GetCursorMode();
+  SetCursorMode(CursorOff);
+  // The 43/50-line modes exist when the terminal is tall enough for them (EGA/VGA); the screen
+  // always starts in 25-line mode.
+  reset25lines = false;
+  if (VideoTerminalRows() < 43) Defnorows = 25;
+  else reset25lines = true;
+  VideoModeRows = 25;
+  Physcrrows = RowsForMode(Defnorows);
+  VideoSetScreenRows(Physcrrows);
+}
+
+void Editinitialize() {
+  Replast = false;
+  i_NumCopies = 1;
+  b_DoBackups = true;
+  b_FinalFormFeed = false;
+  b_ReformatOptions = true;
+  b_TimedSaves = false;
+  i_TimeStampOptions = 11;
+  statusline = "F10:MENU          Pg   1 Ln    1 Col   1";
+  justifyflag = justifyon;
+  pulldown = updateinsert = updstatline = zoom = false;
+  pagenumber = temppagenum = savepagenum = 1;
+  for (int i = 0; i < 10; ++i) ResetMacro(i);
+  newmacro = 1;
+  tempmac = {};
+  recording = false;
+  Macrofile = "TAM.MAC";
+  paramfile = "TAM.INI";
+  beginlineno = endlineno = nullptr;
+  Blockhide = true;
+  NoSelection = 0;
+  CurrSubmenu = 1;
+  helpmenu = false;
+  leftside = true;
+  deletebuffer.clear();
+  backspacebuffer.clear();
+  Nextstream = 0;
+  Notfound = Abortcmd = Aborting = Closing = Rundown = false;
+  Searchstr.clear();
+  Replacestr.clear();
+  Optstr.clear();
+  Undocount = 0;
+  Undostack = Undoend = nullptr;
+  Circin = Circout = i_EditUsercommandInput = 0;
+  Updcurflag = false;
+  Bordcolor = 0x70;
+  for (std::string* s : {&CopySource, &CopyTarget, &DeleteString, &RenameString, &WorkFilename,
+                         &OldFileName, &NewFileName, &BlockFilename, &WriteFilename,
+                         &PrintFilename})
+    s->clear();
+  DirMask = "*.*";
+  margincount = 1;
+  Physcrrows = RowsForMode(Defnorows);
+  Physcrcols = 80;
+  Logscrrows = Physcrrows - 1;
+  Logscrcols = 80;
+  Logtopscr = 2;
+  for (auto& row : Screen)
+    for (Character& c : row) c = {0, 0};
+  SavedWindowIndex = 0;
+  EditMakeWindowPool();
+  Window1 = Curwin = EditCrewindow(Logtopscr, Logscrrows, "NONAME", 1, 1);
+  Curwin->Fwdlink = Curwin->Backlink = Curwin;
+  for (Plinedesc& m : Marker) m = nullptr;
+  Intrflag = Intrpt;
+  // The macro file is read here once the macro commands exist.
+}
+
+void Init() {
+  NotPrintInit = true;
+  Editinitialize();
+  // The parameter file is read here once it exists; newfilepath comes from it.
+  if (!newfilepath.empty() && !DosChdir(newfilepath)) {
+    if (!DosMkdir(newfilepath) || !DosChdir(newfilepath)) ErrorCheck(3);
+  }
+  justifyflag = justifyon;
+  SecondWindow = false;
+  WorkFilename.clear();
+  XPosition = YPosition = 1;
+  CurrWindow = 1;
+  // The command-line file is named and opened here once files can be read (CommandLineArgs).
+  EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
+  NoWorkfile = true;
+  SetCursorMode(CursorOn);
+  Curwin->WW = Wordwpdef;
+  Curwin->AI = Autoindef;
+  if ((Curwin->Insertflag == Insert) != Insertdef) ToggleInsert();
+  Curwin->Lmargin = Lmargindef;
+  Curwin->Rmargin = Rmargindef;
+  Undolimit = Undodef;
+  rulerline(Tabdef);
+  Curwin->Colno = Lmargindef;
+  Flags = Graphics ? 1 : 0;
+  EditBackground();
+  updstatline = true;
+}
+
+// The terminal changed size. In 25-line mode the screen has 24 or 25 rows depending on the
+// terminal; the bottom window follows, and everything is painted again.
+void ScreenResized() {
+  int rows = RowsForMode(VideoModeRows);
+  if (rows != Physcrrows) {
+    Pwindesc last = Window1->Backlink;
+    if (last->Lastlineno == Physcrrows) last->Lastlineno = rows;
+    Physcrrows = rows;
+    VideoSetScreenRows(Physcrrows);
+    EditRealign();
+  }
+  rulerline(Tabdef);
+  EditBackground();
+}
+
+void EditSchedule() {
+  if (VideoTakeResize()) ScreenResized();
+  if (EditKeypressed()) {
+    EditClsinp();
+    return;
+  }
+  EditGenlineno();
+  if (updstatline) {
+    Userstatusline(Curwin);
+    updstatline = false;
+  }
+  if (!EditKeypressed()) BiosIdleWait(-1);
+}
+
+void exitfile() {
+  if (EditChangeFlag) {
+    char answer = Boolprompt(PromptRow, "Text file has changed. Save (Y/N)?");
+    if (answer == 27) return;
+    // Saving joins here with the file writer; until then a Y cannot save, and the editor stays
+    // open rather than lose the text.
+    if (answer == 'Y') return;
+  }
+  ClearVideo(0x07);
+  DosChdir(StartFilePath);
+  BiosSetCursorPos(24, 1);
+  SetCursorMode(CursorOn);
+  Rundown = true;
+}
+
+void ProgramStart(const std::vector<std::string>& args) {
+  CommandLineArgs = args;
+  ResetPrinting();
+  i_PrintCount = 0;
+  i_NumCopies = 1;
+  preinit();
+  StartFilePath = DosGetCwd();
+  FilePath = StartFilePath;
+  Init();
+  // Macro 0 is played here once macros exist.
+}
+
+void ProgramRun() {
+  while (!Rundown) EditSchedule();
+}
+
+void ProgramEnd() { VideoFlush(); }
