@@ -1,0 +1,80 @@
+// The tam program: options, the terminal, and the editor's own entry steps.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "commandloop/spine.h"
+#include "platform/platform.h"
+#include "platform/terminal.h"
+
+namespace {
+const char* const usage =
+    "usage: tam [options] [FILE]\n"
+    "  --memory=SIZE      memory the editor may use for text (e.g. 64M); also TAM_MEMORY\n"
+    "  --esc-delay=MS     how long a lone Escape waits for the rest of a key (default 50)\n"
+    "  --help             this text\n"
+    "  --version          the version\n";
+
+bool ParseNumber(const char* text, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < 0 || v > 10000) return false;
+  out = int(v);
+  return true;
+}
+
+bool SetMemory(const std::string& text, const char* source) {
+  size_t bytes = 0;
+  if (!MemParseSize(text, bytes) || bytes == 0) {
+    std::fprintf(stderr, "tam: %s: not a memory size: %s\n", source, text.c_str());
+    return false;
+  }
+  MemSetLimit(bytes);
+  return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  PlatformSetProgramPath(argv[0]);
+  TerminalOptions options;
+  std::vector<std::string> args;
+  std::string env = DosGetEnv("TAM_MEMORY");
+  if (!env.empty() && !SetMemory(env, "TAM_MEMORY")) return 2;
+  bool optionsDone = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (optionsDone || a.empty() || a[0] != '-' || a == "-") {
+      args.push_back(a);
+    } else if (a == "--") {
+      optionsDone = true;
+    } else if (a == "--help" || a == "-h") {
+      std::fputs(usage, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::puts("tam 0.1");
+      return 0;
+    } else if (a.rfind("--memory=", 0) == 0) {
+      if (!SetMemory(a.substr(9), "--memory")) return 2;
+    } else if (a.rfind("--esc-delay=", 0) == 0) {
+      if (!ParseNumber(a.c_str() + 12, options.escTimeoutMs)) {
+        std::fprintf(stderr, "tam: --esc-delay takes milliseconds, 0 to 10000: %s\n", a.c_str() + 12);
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "tam: unknown option %s\n%s", a.c_str(), usage);
+      return 2;
+    }
+  }
+  std::string error;
+  if (!TerminalStart(options, error)) {
+    std::fprintf(stderr, "tam: %s\n", error.c_str());
+    return 1;
+  }
+  ProgramStart(args);
+  ProgramRun();
+  ProgramEnd();
+  TerminalStop();
+  return 0;
+}

@@ -1,0 +1,137 @@
+#include "commandloop/testkit/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "commandloop/input.h"
+#include "commandloop/spine.h"
+#include "editing/editstate.h"
+#include "editing/reformat.h"
+#include "files/files.h"
+#include "printing/printing.h"
+#include "screen/cursor.h"
+#include "screen/menustate.h"
+#include "screen/popup.h"
+#include "screen/screen.h"
+#include "screen/status.h"
+#include "settings/macros.h"
+#include "settings/settings.h"
+#include "textstore/textstore.h"
+
+namespace {
+HeadlessConsole console;
+HeadlessClock testClock;
+}  // namespace
+
+HeadlessConsole& TestConsole() { return console; }
+HeadlessClock& TestClock() { return testClock; }
+
+void ResetAllSubsystems() {
+  ResetPopup();
+  ResetTextstore();
+  ResetScreen();
+  ResetStatus();
+  ResetCursor();
+  ResetMenuState();
+  ResetInput();
+  ResetSpine();
+  ResetEditState();
+  ResetReformat();
+  ResetFiles();
+  ResetPrinting();
+  ResetSettings();
+  ResetMacros();
+  std::memset(VideoMem, 0, sizeof VideoMem);
+}
+
+void StartEditor(const EditorStart& start) {
+  ResetAllSubsystems();
+  console = HeadlessConsole{};
+  console.termRows = start.termRows;
+  console.termCols = start.termCols;
+  console.onStarved = [] { throw KeyScriptEmpty(); };
+  testClock = HeadlessClock{};
+  PlatformSetConsole(&console);
+  PlatformSetClock(&testClock);
+  MemSetLimit(start.memory);
+  ProgramStart(start.args);
+}
+
+void Keys(std::string_view script) {
+  ASSERT_TRUE(HeadlessType(console, script)) << "bad key script: " << script;
+}
+
+namespace {
+// Scheduler passes while input is left, then one idle pass, as the real loop makes as soon as
+// the keyboard is quiet (it settles the page and line numbers of the status line).
+void Schedule() {
+  while (!Rundown && !(console.script.empty() && Circin == Circout)) EditSchedule();
+  if (!Rundown) EditSchedule();
+}
+}  // namespace
+
+void Run() {
+  try {
+    Schedule();
+  } catch (const KeyScriptEmpty& e) {
+    ADD_FAILURE() << e.what();
+  }
+}
+
+void Type(std::string_view script) {
+  Keys(script);
+  Run();
+}
+
+bool RunUntilWait() {
+  try {
+    Schedule();
+  } catch (const KeyScriptEmpty&) {
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> TextLines() {
+  std::vector<std::string> out;
+  Plinedesc p = Curwin->Curline;
+  while (p->Backlink) p = p->Backlink;
+  for (; p; p = p->Fwdlink) {
+    int first, last;
+    TextLenn(p->Txt, p->BuffLen, first, last);
+    out.emplace_back(reinterpret_cast<const char*>(p->Txt + 1), size_t(last));
+  }
+  return out;
+}
+
+void SetText(const std::vector<std::string>& lines) {
+  // Build the new lines first, then hang them into the window in place of the old text, which
+  // goes to the undo list like any removed line.
+  Plinedesc first = nullptr, prev = nullptr;
+  for (const std::string& s : lines.empty() ? std::vector<std::string>{""} : lines) {
+    Plinedesc q = EditMaktxtdes(int(s.size()) + 1);
+    ASSERT_NE(q, nullptr);
+    std::memcpy(q->Txt + 1, s.data(), s.size());
+    q->Backlink = prev;
+    q->Fwdlink = nullptr;
+    if (prev) prev->Fwdlink = q;
+    else first = q;
+    prev = q;
+  }
+  beginlineno = endlineno = nullptr;
+  for (Plinedesc& m : Marker) m = nullptr;
+  Plinedesc old = Curwin->Curline;
+  while (old->Backlink) old = old->Backlink;
+  while (old) {
+    Plinedesc next = old->Fwdlink;
+    EditDestxtdes(old);
+    old = next;
+  }
+  Curwin->Topline = Curwin->Curline = first;
+  Curwin->Lineno = 1;
+  Curwin->Colno = 1;
+  Curwin->Leftedge = 1;
+  EditRealign();
+  EditBackground();
+}

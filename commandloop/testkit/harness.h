@@ -1,0 +1,47 @@
+// Drives the whole editor headless: start it as the program starts, type a key script, run the
+// scheduler until the script is used up, then read video memory, the screen image and the text.
+//
+// A prompt that waits for a key when the script is empty ends the run at once: Run() fails the
+// test; RunUntilWait() returns true instead so the test can look at the prompt on the screen.
+#pragma once
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless.h"
+
+struct EditorStart {
+  int termRows = 25;
+  int termCols = 80;
+  std::vector<std::string> args;
+  size_t memory = size_t(64) << 20;  // the memory budget
+};
+
+// Thrown by the headless console when the editor waits on an empty key script.
+struct KeyScriptEmpty : std::runtime_error {
+  KeyScriptEmpty() : std::runtime_error("the editor waits for a key but the key script is empty") {}
+};
+
+// Every subsystem's globals back to their values before start-up; memory released.
+void ResetAllSubsystems();
+// Resets everything, installs the headless console and clock, and runs the program's start-up.
+void StartEditor(const EditorStart& start = {});
+HeadlessConsole& TestConsole();
+HeadlessClock& TestClock();
+
+// Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
+void Keys(std::string_view script);
+// Runs scheduler passes until the script and the type-ahead queue are empty or the editor ends,
+// then one idle pass.
+void Run();
+// Keys + Run.
+void Type(std::string_view script);
+// Like Run, but a wait on an empty script is expected: returns true when the editor is waiting.
+bool RunUntilWait();
+
+// The current window's text, one string per line, trailing blanks dropped.
+std::vector<std::string> TextLines();
+// Replaces the current window's text with these lines; the cursor goes to line 1, column 1.
+void SetText(const std::vector<std::string>& lines);
