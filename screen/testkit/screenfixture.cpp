@@ -1,0 +1,106 @@
+#include "screen/testkit/screenfixture.h"
+
+#include <cstring>
+
+#include "commandloop/input.h"
+#include "files/files.h"
+#include "screen/cursor.h"
+#include "screen/menustate.h"
+#include "screen/popup.h"
+#include "screen/screen.h"
+#include "screen/status.h"
+#include "settings/macros.h"
+#include "settings/settings.h"
+
+namespace {
+Plinedesc NewLine(const std::string& text) {
+  Plinedesc p = EditMaktxtdes(int(text.size()));
+  std::memcpy(p->Txt + 1, text.data(), text.size());
+  return p;
+}
+}  // namespace
+
+void ScreenFixture::SetUp() {
+  ResetPopup();
+  ResetTextstore();
+  ResetScreen();
+  ResetStatus();
+  ResetCursor();
+  ResetMenuState();
+  ResetInput();
+  ResetFiles();
+  ResetMacros();
+  ResetSettings();
+  std::memset(VideoMem, 0, sizeof VideoMem);
+  console.onStarved = [] { throw KeyWaitStarved(); };
+  PlatformSetConsole(&console);
+  MemSetLimit(size_t(64) << 20);
+  EditMakeWindowPool();
+}
+
+void ScreenFixture::TearDown() {
+  ResetPopup();
+  ResetTextstore();
+  PlatformSetConsole(nullptr);
+}
+
+Pwindesc ScreenFixture::OpenWindow(int first, int last, const std::vector<std::string>& lines) {
+  Pwindesc w = EditCrewindow(first, last - first + 1, "NONAME", 1, 1);
+  if (!w) {
+    ADD_FAILURE() << "no window descriptor left";
+    return nullptr;
+  }
+  w->Insertflag = Insert;
+  if (!Window1) {
+    w->Fwdlink = w->Backlink = w;
+    Window1 = w;
+  } else {
+    w->Fwdlink = Window1;
+    w->Backlink = Window1;
+    Window1->Fwdlink = Window1->Backlink = w;
+  }
+  Curwin = w;
+  SetLines(w, lines);
+  return w;
+}
+
+void ScreenFixture::SetLines(Pwindesc w, const std::vector<std::string>& lines) {
+  Plinedesc p = w->Topline;
+  while (p->Backlink) p = p->Backlink;
+  while (p) {
+    Plinedesc next = p->Fwdlink;
+    EditDestxtdes(p);
+    p = next;
+  }
+  Plinedesc head = NewLine(lines.empty() ? std::string() : lines[0]);
+  head->Fwdlink = head->Backlink = nullptr;
+  Plinedesc prev = head;
+  for (size_t i = 1; i < lines.size(); ++i) {
+    Plinedesc q = NewLine(lines[i]);
+    q->Backlink = prev;
+    q->Fwdlink = nullptr;
+    prev->Fwdlink = q;
+    prev = q;
+  }
+  w->Topline = w->Curline = head;
+  w->Lineno = 1;
+  w->Colno = 1;
+}
+
+Plinedesc ScreenFixture::LineAt(Pwindesc w, int n) {
+  Plinedesc p = w->Topline;
+  while (p->Backlink) p = p->Backlink;
+  for (int i = 1; i < n && p; ++i) p = p->Fwdlink;
+  return p;
+}
+
+void ScreenFixture::CursorToLine(Pwindesc w, int n) {
+  w->Curline = LineAt(w, n);
+  int row = 1;
+  for (Plinedesc p = w->Topline; p && p != w->Curline; p = p->Fwdlink) ++row;
+  w->Lineno = row;
+}
+
+void ScreenFixture::Keys(std::string_view script) {
+  if (!HeadlessType(console, script)) ADD_FAILURE() << "unknown key in \"" << script << "\"";
+}
