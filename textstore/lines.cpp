@@ -1,0 +1,357 @@
+// The primitives that change the shape of a text: room inside a line, new lines, split, join,
+// disposal of a removed line, and the re-derivation of every window's cursor row.
+#include <algorithm>
+#include <cstring>
+
+#include "screen/screen.h"  // before popup.h, which uses Character without including it
+#include "screen/popup.h"
+#include "screen/status.h"
+#include "textstore/textstore.h"
+
+namespace {
+
+constexpr int NoMemoryMsg = 35;
+constexpr uint8_t FormFeed = 12;
+constexpr uint8_t HardEnd = 1;
+
+int TextRows(Pwindesc w) { return w->Lastlineno - w->Firstlineno; }
+
+int LastCol(Plinedesc p) {
+  int first, last;
+  TextLenn(p->Txt, p->BuffLen, first, last);
+  return last;
+}
+
+int FirstCol(Plinedesc p) {
+  int first, last;
+  TextLenn(p->Txt, p->BuffLen, first, last);
+  return first;
+}
+
+// Block columns are bytes and never point past the buffer.
+uint8_t ClampCol(Plinedesc p, int col) { return uint8_t(std::clamp(col, 1, int(p->BuffLen))); }
+
+void LinkAfter(Plinedesc p, Plinedesc q) {
+  q->Backlink = p;
+  q->Fwdlink = p->Fwdlink;
+  if (p->Fwdlink) p->Fwdlink->Backlink = q;
+  p->Fwdlink = q;
+}
+
+// The cursor went one line down: scroll when it was on the window's last text row.
+void StepDown(Pwindesc w) {
+  ++w->Clineno;
+  if (w->Lineno == TextRows(w))
+    w->Topline = w->Topline->Fwdlink;
+  else
+    ++w->Lineno;
+  w->Leftedge = 1;
+}
+
+void NoMemory() {
+  EditErrormsg(NoMemoryMsg);
+  EditRealign();
+}
+
+// The first column where a tail of cnt columns can start and still end inside 255 columns.
+int TailStart(int L, int cnt) { return std::min(L, Maxlinelength - cnt + 1); }
+
+// Return in insert mode once q is linked below p and current: the tail from column c moves to
+// q, starting at the left margin. False when q cannot grow.
+bool SplitTail(Pwindesc w, Plinedesc p, Plinedesc q, int c) {
+  int cnt = std::max(LastCol(p) - c + 1, 1);
+  int dest = TailStart(w->Lmargin, cnt);
+  if (!EditSizeline(q, cnt + w->Lmargin)) return false;
+  std::memcpy(q->Txt + dest, p->Txt + c, cnt);
+  EditSizeline(p, c - 1);  // only ever shrinks; a failure just keeps the larger buffer
+  if (p->BuffLen >= c) std::memset(p->Txt + c, ' ', p->BuffLen - c + 1);
+  if (p->endcol >= c) {
+    if (p == endlineno) {
+      endlineno = q;
+      q->endcol = ClampCol(q, p->endcol - c + dest);
+    } else {
+      q->endcol = uint8_t(q->BuffLen);
+    }
+    if (beginlineno) q->begincol = 1;
+    p->endcol = uint8_t(p->BuffLen);
+  }
+  if (p->begincol >= c) {
+    q->begincol = ClampCol(q, p->begincol - c + dest);
+    if (p == beginlineno) {
+      beginlineno = q;
+      p->begincol = p->endcol = 0;
+    }
+  }
+  w->Colno = dest;
+  return true;
+}
+
+// Returns false when the split ran out of memory (already reported).
+bool NewLineInsert(Pwindesc w, Plinedesc q) {
+  Plinedesc p = w->Curline;
+  int c = w->Colno;
+  LinkAfter(p, q);
+  w->Curline = q;
+  StepDown(w);
+  q->Txt[0] = HardEnd;
+  if (p->BuffLen < c) {
+    w->Colno = w->Lmargin;
+  } else if (!SplitTail(w, p, q, c)) {
+    NoMemory();
+    return false;
+  }
+  if (w->AI) EditAutoIndentLine();
+  return true;
+}
+
+void NewLineTypeover(Pwindesc w, Plinedesc q) {
+  Plinedesc left = w->Curline;
+  if (!left->Fwdlink)
+    LinkAfter(left, q);
+  else
+    EditDestxtdes(q);
+  w->Curline = left->Fwdlink;
+  StepDown(w);
+  left->Txt[0] = HardEnd;
+  int first = FirstCol(left);
+  w->Colno = (w->AI && first > 0) ? first : w->Lmargin;
+}
+
+// Both block ends move off p, which is going away.
+void MoveBlockEndsOff(Plinedesc p) {
+  if (p == beginlineno && p == endlineno) {
+    editoffblock();
+    return;
+  }
+  if (p == beginlineno) {
+    Plinedesc n = p->Fwdlink;
+    beginlineno = (endlineno && n) ? n : nullptr;
+    if (beginlineno) {
+      n->begincol = 1;
+      // When the block now lies on one line its end column stays where the block ends.
+      if (n != endlineno) n->endcol = uint8_t(n->BuffLen);
+    }
+  }
+  if (p == endlineno) {
+    Plinedesc b = p->Backlink;
+    endlineno = (beginlineno && b) ? b : nullptr;
+    if (endlineno) {
+      if (b != beginlineno) b->begincol = 1;
+      b->endcol = uint8_t(b->BuffLen);
+    }
+  }
+}
+
+void MoveWindowsOff(Plinedesc p) {
+  Pwindesc w = Window1;
+  if (!w) return;
+  do {
+    if (w->Topline == p) {
+      if (!p->Backlink) {
+        --w->Lineno;
+        if (w->Curline == p) {
+          w->Curline = p->Fwdlink;
+          w->Lineno = 1;
+        }
+        w->Topline = p->Fwdlink;
+      } else {
+        if (w->Curline == p) {
+          w->Curline = p->Backlink;
+          w->Lineno = 1;
+        }
+        w->Topline = p->Backlink;
+      }
+    } else if (w->Curline == p) {
+      if (!p->Fwdlink) {
+        w->Curline = p->Backlink;
+        --w->Lineno;
+      } else {
+        w->Curline = p->Fwdlink;
+      }
+    }
+    w = w->Fwdlink;
+  } while (w && w != Window1);
+}
+
+void PushUndo(Plinedesc p) {
+  while (Undolimit != 0 && Undocount >= Undolimit && Undoend) {
+    Plinedesc old = Undoend;
+    Undoend = old->Backlink;
+    if (Undoend)
+      Undoend->Fwdlink = nullptr;
+    else
+      Undostack = nullptr;
+    EditDestxtdes(old);
+    --Undocount;
+  }
+  if (Undolimit == 0) {
+    EditDestxtdes(p);
+    return;
+  }
+  p->Backlink = nullptr;
+  p->Fwdlink = Undostack;
+  if (Undostack) Undostack->Backlink = p;
+  Undostack = p;
+  if (!Undoend) Undoend = p;
+  ++Undocount;
+}
+
+bool FormFeedAt1(Plinedesc p) { return p->Txt[1] == FormFeed; }
+
+}  // namespace
+
+bool InsertRoom(Plinedesc p, int col, int n) {
+  if (!p || col < 1 || n < 0) return false;
+  int last = LastCol(p);
+  // What must fit: the moved text, or the columns the caller fills beyond the text.
+  int end = col > last ? col + n - 1 : last + n;
+  if (end > Maxlinelength) return false;
+  int need = col > last ? col + n + 1 : last + n + 1;
+  if (!EditSizeline(p, need)) return false;
+  if (col <= last) std::memmove(p->Txt + col + n, p->Txt + col, last - col + 1);
+  return true;
+}
+
+bool EditInsbuf(int n) {
+  Plinedesc q = EditMaktxtdes(n);
+  if (!q) return false;
+  Pwindesc w = Curwin;
+  LinkAfter(w->Curline, q);
+  w->Curline = q;
+  StepDown(w);
+  return true;
+}
+
+void EditNewLine() {
+  Pwindesc w = Curwin;
+  EditChangeFlag = true;
+  Plinedesc q = EditMaktxtdes(16);
+  if (!q) {
+    NoMemory();
+    EditBackground();
+    return;
+  }
+  if (w->Insertflag == Insert) {
+    if (!NewLineInsert(w, q)) {
+      EditBackground();
+      return;
+    }
+  } else {
+    NewLineTypeover(w, q);
+  }
+  EditRealign();
+  EditBackground();
+}
+
+void EditAutoIndentLine() {
+  Pwindesc w = Curwin;
+  Plinedesc cur = w->Curline;
+  Plinedesc above = cur->Backlink;
+  int first, last, pfirst = 0, plast;
+  int span = TextLenn(cur->Txt, cur->BuffLen, first, last);
+  int pspan = above ? TextLenn(above->Txt, above->BuffLen, pfirst, plast) : 0;
+  w->Colno = pfirst;
+  if (pspan == 0) w->Colno = w->Lmargin;
+  if (pspan == 0 || span == 0) {
+    EditBackground();
+    return;
+  }
+  // The indented text must still end inside 255 columns.
+  w->Colno = std::min(w->Colno, Maxlinelength - span + 1);
+  int shift = w->Colno - first;
+  int oldLen = cur->BuffLen;
+  if (w->Lmargin < w->Colno || last + shift > cur->BuffLen) {
+    if (!EditSizeline(cur, last + w->Colno)) {
+      NoMemory();
+      return;
+    }
+  }
+  std::memmove(cur->Txt + w->Colno, cur->Txt + first, span);
+  if (shift > 0) std::memset(cur->Txt + 1, ' ', w->Colno - 1);
+  if (shift < 0) std::memset(cur->Txt + w->Colno + span, ' ', cur->BuffLen - (w->Colno + span) + 1);
+  if (cur->begincol > 0) {
+    cur->endcol = cur->endcol == oldLen ? uint8_t(cur->BuffLen) : ClampCol(cur, cur->endcol + shift);
+    if (cur == beginlineno) cur->begincol = ClampCol(cur, cur->begincol + shift);
+  }
+  EditBackground();
+}
+
+bool EditJoinline() {
+  Pwindesc w = Curwin;
+  Plinedesc cur = w->Curline;
+  Plinedesc n = cur->Fwdlink;
+  if (!n) return false;
+  int need = LastCol(n) + w->Colno;
+  if (!EditSizeline(cur, need)) {
+    EditErrormsg(NoMemoryMsg);
+    return false;
+  }
+  if (FormFeedAt1(n)) n->Txt[1] = ' ';
+  int count = std::min(int(cur->BuffLen), need) - w->Colno;
+  if (count > 0) std::memcpy(cur->Txt + w->Colno, n->Txt + 1, count);
+  cur->Fwdlink = n->Fwdlink;
+  if (n->Fwdlink) n->Fwdlink->Backlink = cur;
+  if (n == beginlineno) {
+    beginlineno = cur;
+    cur->begincol = ClampCol(cur, n->begincol + w->Colno - 1);
+  }
+  if (n == endlineno) {
+    cur->endcol = ClampCol(cur, n->endcol + w->Colno - 1);
+    endlineno = cur;
+  } else if (n->begincol != 0 && n->endcol != 0) {
+    cur->endcol = uint8_t(cur->BuffLen);
+  }
+  EditDelline(n);
+  updstatline = true;
+  return true;
+}
+
+void EditDelline(Plinedesc p) {
+  MoveBlockEndsOff(p);
+  MoveWindowsOff(p);
+  for (Plinedesc& m : Marker)
+    if (m == p) m = nullptr;
+  PushUndo(p);
+}
+
+void EditRealign() {
+  Pwindesc w = Window1;
+  if (!w) return;
+  do {
+    w->Lineno = 1;
+    Plinedesc l = w->Topline;
+    while (l && l != w->Curline) {
+      if (w->Lineno == TextRows(w))
+        w->Topline = w->Topline->Fwdlink;
+      else
+        ++w->Lineno;
+      l = l->Fwdlink;
+    }
+    if (!l) {  // the cursor line lay above the top line: show it on the first row
+      w->Topline = w->Curline;
+      w->Lineno = 1;
+    }
+    w = w->Fwdlink;
+  } while (w && w != Window1);
+}
+
+void EditGenlineno() {
+  if (EditEdistat()) return;
+  Plinedesc l = Curwin->Curline;
+  int64_t line = 1;
+  while (l->Backlink && !FormFeedAt1(l->Backlink)) {
+    l = l->Backlink;
+    ++line;
+  }
+  if (EditEdistat()) return;
+  if (l->Backlink) l = l->Backlink;
+  int64_t page = 1;
+  for (; l->Backlink; l = l->Backlink)
+    if (FormFeedAt1(l)) ++page;
+  if (page != pagenumber || line != Curwin->Clineno) {
+    pagenumber = page;
+    Curwin->Clineno = line;
+    Userstatusline(Curwin);
+    updstatline = false;
+  }
+}
