@@ -1,0 +1,42 @@
+// Turns the bytes a terminal sends for keys into the (character, scan code) pairs a PC BIOS
+// reports. No I/O: the caller feeds bytes and tells the time, so tests drive it from strings.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+
+enum class KeyParse {
+  Key,       // out holds the next key
+  NeedMore,  // a sequence has begun; more bytes, or its deadline, will finish it
+  Nothing,   // no input at all
+  Refused,   // a typed character that code page 437 lacks: the caller beeps
+};
+
+struct KeyParserResult {
+  KeyParse kind;  // Key or Refused
+  BiosKey key;
+};
+
+struct KeyParser {
+  bool utf8 = true;         // the terminal sends UTF-8 (else the 8th bit means Alt)
+  int escTimeoutMs = 50;    // a lone ESC waits this long for the rest of a sequence
+  std::string pending;      // bytes of a sequence not complete yet
+  int64_t pendingSince = 0; // when the first pending byte arrived
+  std::deque<KeyParserResult> ready;  // keys parsed, not yet taken
+  bool inPaste = false;     // between the bracketed-paste start and end marks
+  bool pasteAfterCR = false;     // a pasted CR was just seen: a following LF is the same line end
+  bool pasteRefusedOnce = false; // this paste has already reported an unmappable character
+  bool skippingSequence = false; // an overlong sequence is being discarded up to its final byte
+  uint8_t lockFlags = 0;    // Caps/Num Lock as the terminal last reported them
+};
+
+void KeyParserInit(KeyParser& kp, bool utf8, int escTimeoutMs);
+void KeyParserFeed(KeyParser& kp, const uint8_t* bytes, size_t n, int64_t nowMs);
+KeyParse KeyParserNext(KeyParser& kp, int64_t nowMs, BiosKey& out);
+// When the pending partial sequence (a lone ESC) becomes a key by itself; -1 if none.
+int64_t KeyParserDeadline(const KeyParser& kp);
+// KbdFlagCapsLock / KbdFlagNumLock where the terminal reported them (kitty keyboard), else 0.
+uint8_t KeyParserLockFlags(const KeyParser& kp);
