@@ -19,7 +19,7 @@ void EdLocase(std::string& S) {
 
 int CountCtrlChars(const uint8_t* S, int N) {
   int count = 0;
-  for (int i = 1; i <= N; ++i)
+  for (int i = 0; i < N; ++i)
     if (S[i] <= LastCtrlCode) ++count;
   return count;
 }

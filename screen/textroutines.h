@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <string>
 
+// Letters a-z to A-Z, or A-Z to a-z, in place; every other byte (128..255 too) stays.
 void EdUpcase(std::string& S);
 void EdLocase(std::string& S);
-// Characters among the first N of S (columns 1..N of a line buffer) whose code is 26 or less:
-// print-code markers, which take no width on paper.
+// Characters S[0..N-1] whose code is 26 or less: print-code markers, which take no width on
+// paper. For columns 1..N of a line pass Txt + 1. N <= 0 gives 0.
 int CountCtrlChars(const uint8_t* S, int N);

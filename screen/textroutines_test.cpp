@@ -25,13 +25,14 @@ TEST(TextRoutines, CaseConversionTouchesOnlyAsciiLetters) {
 }
 
 TEST(TextRoutines, CountCtrlCharsCountsCodesUpTo26AmongTheFirstN) {
-  // Byte 0 is a line's end mark and is never counted.
+  // A line buffer; callers pass its column 1 (Txt + 1), so the end mark is never counted.
   const uint8_t line[] = {0, 'a', 2, 26, 27, 0, 'b', 31, 1};
-  EXPECT_EQ(CountCtrlChars(line, 0), 0);
-  EXPECT_EQ(CountCtrlChars(line, 1), 0);
-  EXPECT_EQ(CountCtrlChars(line, 4), 2) << "^B and ^Z count, Esc does not";
-  EXPECT_EQ(CountCtrlChars(line, 7), 3);
-  EXPECT_EQ(CountCtrlChars(line, 8), 4);
+  const uint8_t* columns = line + 1;
+  EXPECT_EQ(CountCtrlChars(columns, 0), 0);
+  EXPECT_EQ(CountCtrlChars(columns, 1), 0);
+  EXPECT_EQ(CountCtrlChars(columns, 4), 2) << "^B and ^Z count, Esc does not";
+  EXPECT_EQ(CountCtrlChars(columns, 6), 3);
+  EXPECT_EQ(CountCtrlChars(columns, 8), 4) << "31 is above ^Z";
 }
 
 }  // namespace

@@ -61,16 +61,34 @@ extern int Undocount;
 extern int Undolimit;                    // most lines kept; 0 = undo off
 
 // Puts every text-store global back to its value before start-up and frees every line and
-// window record reachable from the ring, the free list and the undo list. For tests.
+// window record reachable from the ring (through Window1 and Curwin; each stream's text once),
+// the free list and the undo list. For tests.
 void ResetTextstore();
 
 // ---- Records and buffers -------------------------------------------------------------------
-// Line storage never takes the last 4 KB of the memory budget (4096 + 32 for a new line).
-Plinedesc EditMaktxtdes(int n);               // new line, blank buffer of >= n columns, links unset
-bool EditSizeline(Plinedesc p, int n);        // grow or shrink to hold n columns; mark becomes hard
+// Line storage never takes the last 4 KB of the memory budget (MemMaxAvail): a new line needs
+// more than n + 4128 bytes free, a resize to s bytes at least s + 4096. Buffers hold 16k - 1
+// columns: a request of n gets (n + 16) rounded down to 16, minus 1, at most 255.
+// None of these reports a failure; the calling command shows "No more memory available".
+
+// New line: record and blank buffer (end mark included) of >= n columns (n < 0 or > 255 means
+// 255), links nil, no block columns. nullptr when memory is short.
+Plinedesc EditMaktxtdes(int n);
+// Makes p hold at least n columns, or shrinks it when it is 16 or more columns too large
+// (columns past the new size are lost: shrink only to what still holds the text). A buffer
+// already within 15 columns of n is left alone, mark included; a resized one ends hard (0x20).
+// Above 255 gives 255 columns and true. False for nil or short memory, the line untouched.
+bool EditSizeline(Plinedesc p, int n);
 void EditDestxtdes(Plinedesc& p);             // free buffer and record; neither unlinks nor clears p
-int TextLenn(const uint8_t* buffer, int len, int& first, int& last);  // last - first + 1, or 0
-int EditNewstream();
+// Scans columns 1..len of buffer (byte 0 is the end mark): first and last non-blank column
+// and last - first + 1; 0, 0, 0 for an all-blank buffer. Only ' ' is blank.
+int TextLenn(const uint8_t* buffer, int len, int& first, int& last);
+int EditNewstream();                          // Nextstream, then Nextstream := +1 mod 32767
+// Takes a descriptor from Winstack and makes it a window over a new one-line empty text: rows
+// firstRow..firstRow + rows - 1, name cut to 80, margins 1 and Logscrcols, modes from the
+// defaults (Insertflag from the byte of Insertdef: true gives Typeover, the callers correct it),
+// a fresh stream number. Not linked into the ring. nullptr (Winstack as it was) when the pool
+// is empty or memory is short.
 Pwindesc EditCrewindow(int firstRow, int rows, const std::string& name, int line, int column);
 uint16_t SetHiByte(uint16_t x, uint8_t b);
 uint16_t SetLoByte(uint16_t x, uint8_t b);
@@ -78,11 +96,41 @@ uint16_t SetLoByte(uint16_t x, uint8_t b);
 void EditMakeWindowPool();
 
 // ---- Line primitives -----------------------------------------------------------------------
-bool InsertRoom(Plinedesc p, int col, int n);  // open n columns at col
-bool EditInsbuf(int n);                        // empty line after the cursor line, made current
-void EditNewLine();                            // Return: split (insert) or move down (typeover)
-void EditAutoIndentLine();                     // indent the line just split off like the one above
-bool EditJoinline();                           // join the next line onto this one at Colno
-void EditDelline(Plinedesc p);                 // dispose of an unlinked line (onto the undo list)
-void EditRealign();                            // re-derive every window's Lineno and Topline
-void EditGenlineno();                          // idle recount of pagenumber and Clineno
+// Every primitive keeps the list well linked, each window's Topline and Curline valid, and the
+// block ends and markers off freed lines. Callers run EditRealign after changing the text.
+
+// Opens n columns at col of p: the text from col moves right by n (columns col..col + n - 1
+// keep their old contents for the caller to fill); beyond the text only the buffer grows.
+// False, with p unchanged and no message, when memory is short or the line would pass 255.
+bool InsertRoom(Plinedesc p, int col, int n);
+// An empty line of >= n columns after the cursor line becomes the cursor line (the window
+// scrolls on its last row; Clineno + 1, Leftedge 1). False, no message, when memory is short.
+bool EditInsbuf(int n);
+// Return. Insert mode: the text from Colno moves to a new line (ending hard) at the left margin
+// (further left only if it would not fit in 255 columns), block columns following it; then
+// EditAutoIndentLine when AI, the cursor on the moved text otherwise. Typeover mode: the cursor
+// goes to the next line (a new one after the last), the line left ends hard, Colno the margin
+// or, with AI, that line's indentation. Then realign and repaint. Short of memory: message 35;
+// if the new line was already linked it stays, empty, with the cursor on it.
+void EditNewLine();
+// After a split: moves the new line's text to the indentation of the line above (to the margin
+// under a blank line; a blank new line only gets the cursor there), block columns following.
+void EditAutoIndentLine();
+// Copies the next line's text in at Colno (a form feed in its column 1 becomes a blank; columns
+// past 254 are dropped), unlinks it, carries its block ends and columns, and hands it to
+// EditDelline. False without a next line; message 35 and false, nothing changed, without memory.
+bool EditJoinline();
+// p, already unlinked (its links still name its old neighbours), goes away:
+//   1. block ends on p move to its neighbours (the block goes when p was all of it);
+//   2. every window whose Topline or Curline is p moves off it;
+//   3. markers on p are cleared;
+//   4. p is pushed onto the undo list, dropping the oldest beyond Undolimit, or freed when
+//      Undolimit is 0.
+void EditDelline(Plinedesc p);
+// Every window of the ring: Lineno := the cursor's distance from Topline + 1, Topline moving
+// down as far as needed to keep the cursor inside the window.
+void EditRealign();
+// The scheduler's idle step: page of the cursor line (a form-feed line in column 1 ends its
+// page; one on the first line of the text starts none) and the line within it, into pagenumber
+// and Curwin->Clineno; the status line is redrawn when either changed. Gives way to a waiting key.
+void EditGenlineno();
