@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/video.h"
+
 // Box-drawing characters (code page 437).
 constexpr uint8_t WUpperleft = 0xDA, WHorizontal = 0xC4, WUpperright = 0xBF;
 constexpr uint8_t WVertical = 0xB3, WLowLeft = 0xC0, WLowRight = 0xD9;

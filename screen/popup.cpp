@@ -1,0 +1,418 @@
+// Pop-up boxes that save and restore what they cover, the one-line prompt editor, the yes/no,
+// number and pick-list prompts, and the support-file search.
+#include "screen/popup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "commandloop/input.h"
+#include "commandloop/spine.h"
+#include "platform/platform.h"
+#include "screen/cursor.h"
+#include "screen/menustate.h"
+#include "screen/screen.h"
+#include "textstore/textstore.h"
+
+namespace {
+CharSet Range(int from, int to) {
+  CharSet s;
+  for (int c = from; c <= to; ++c) s.set(size_t(c));
+  return s;
+}
+
+CharSet Chars(const char* list) {
+  CharSet s;
+  for (const char* p = list; *p; ++p) s.set(static_cast<unsigned char>(*p));
+  return s;
+}
+
+// Boxes whose MakeWindow failed, counted by the depth of the stack they failed on. Such a box
+// is still closed by its caller's RestoreWindow, which must then not take the box below it.
+int FailedWindows[MaxSavedWindows + 1];
+
+constexpr uint8_t Esc = 27, Enter = 13;
+}  // namespace
+
+Character* SavedWindowArray[MaxSavedWindows + 1];
+int SavedArraySize[MaxSavedWindows + 1];
+int SavedWindowIndex = 0;
+
+CharSet CharFilter;
+// A Linux file name may hold any printable character, in either case; '*' and '?' are among
+// them, so the open-file filter adds nothing here.
+const CharSet FileCharFilter = Range(32, 126);
+const CharSet OpenFileCharFilter = Range(32, 126);
+const CharSet PrintingCharFilter = Range(32, 127);
+const CharSet OptCharFilter = Chars("0123456789BGNUW");
+const CharSet Searchchar = ~Chars("\n\r\x8d");
+
+void ResetPopup() {
+  for (int i = 1; i <= MaxSavedWindows; ++i) {
+    if (SavedWindowArray[i]) MemFree(SavedWindowArray[i], size_t(SavedArraySize[i]));
+    SavedWindowArray[i] = nullptr;
+    SavedArraySize[i] = 0;
+  }
+  for (int& n : FailedWindows) n = 0;
+  SavedWindowIndex = 0;
+  CharFilter.reset();
+  IOSave = 0;
+}
+
+// ---- Rectangles and boxes -------------------------------------------------------------------
+
+void SaveScreen(Character* Buffer, int Count) { MoveFromVideo(MemAdr, Buffer, Count * 2); }
+
+void RestoreScreen(const Character* Buffer, int Count) { MoveToVideo(Buffer, MemAdr, Count * 2); }
+
+// 1. Refused (message 35, nothing saved or drawn) when five boxes are open or the memory budget
+//    does not exceed the rectangle by 8 KB.
+// 2. Otherwise the W x H cells are saved row by row and a single-line frame is drawn; MenuColor
+//    is left at WFrameColor for the caller's texts.
+void MakeWindow(int X, int Y, int W, int H) {
+  SetMemAddress(X, Y);
+  int size = W * H * 2;
+  if (size < 0 || MemMaxAvail() <= size_t(size) + 8192 || SavedWindowIndex == MaxSavedWindows) {
+    EditErrormsg(35);
+    ++FailedWindows[SavedWindowIndex];
+    return;
+  }
+  ++SavedWindowIndex;
+  Character* buf = static_cast<Character*>(MemAlloc(size_t(size)));
+  SavedWindowArray[SavedWindowIndex] = buf;
+  SavedArraySize[SavedWindowIndex] = size;
+  for (int j = 0; j < H; ++j) {
+    bool top = j == 0, bottom = j == H - 1;
+    SetMemAddress(X, Y + j);
+    SaveScreen(buf + j * W, W);
+    uint8_t left = top ? WUpperleft : bottom ? WLowLeft : WVertical;
+    uint8_t right = top ? WUpperright : bottom ? WLowRight : WVertical;
+    MenuColor = WFrameColor;
+    WriteChar(left);
+    if (top || bottom) {
+      WriteString(std::string(size_t(std::max(W - 2, 0)), char(WHorizontal)));
+    } else {
+      MenuColor = WNormColor;
+      WriteString(std::string(size_t(std::max(W - 2, 0)), ' '));
+      MenuColor = WFrameColor;
+    }
+    WriteChar(right);
+  }
+  MenuColor = WFrameColor;
+}
+
+// Puts back the latest box's rectangle, bottom row first. A box whose opening failed is closed
+// without touching the display; rows beyond what was saved are left alone.
+void RestoreWindow(int X, int Y, int W, int H) {
+  if (FailedWindows[SavedWindowIndex] > 0) {
+    --FailedWindows[SavedWindowIndex];
+    return;
+  }
+  if (SavedWindowIndex == 0 || !SavedWindowArray[SavedWindowIndex]) return;
+  Character* buf = SavedWindowArray[SavedWindowIndex];
+  int saved = SavedArraySize[SavedWindowIndex];
+  for (int j = H - 1; j >= 0; --j) {
+    if (W <= 0 || (j + 1) * W * 2 > saved) continue;
+    SetMemAddress(X, Y + j);
+    RestoreScreen(buf + j * W, W);
+  }
+  MemFree(buf, size_t(saved));
+  SavedWindowArray[SavedWindowIndex] = nullptr;
+  SavedArraySize[SavedWindowIndex] = 0;
+  --SavedWindowIndex;
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+void enablemouseinput() { mouseenabled = true; }
+
+void disablemouseinput() { mouseenabled = false; }
+
+// ---- Prompts --------------------------------------------------------------------------------
+
+namespace {
+struct SavedCursor {
+  int row, col;
+};
+
+SavedCursor RememberCursor() {
+  SavedCursor c;
+  BiosGetCursorPos(c.row, c.col);
+  return c;
+}
+
+// The prompt is over: the cursor goes back to where it was, in the shape of the current mode
+// (hidden while a pull-down menu is up).
+void PutCursorBack(const SavedCursor& c) {
+  if (pulldown)
+    SetCursorMode(CursorOff);
+  else
+    SetCursorForInsertflag();
+  BiosSetCursorPos(c.row, c.col);
+  disablemouseinput();
+}
+
+std::string RightAligned(int n, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*d", width, n);
+  return std::string(buf).substr(0, size_t(width));
+}
+
+uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+
+struct LineEditor {
+  std::string T;
+  size_t P;  // cursor index, 1-based: 1 .. T.size() + 1
+  int Max;
+  bool insertMode = false;
+  bool firstKey = true;
+};
+
+void TypeCharacter(LineEditor& e, uint8_t c) {
+  if (e.insertMode) {
+    if (int(e.T.size()) < e.Max) e.T.insert(e.P++ - 1, 1, char(c));
+    return;
+  }
+  if (int(e.T.size()) == e.Max && !e.firstKey) return;
+  if (e.firstKey) {
+    e.T.clear();
+    e.P = 1;
+  }
+  if (int(e.T.size()) >= e.Max) return;
+  if (e.P <= e.T.size())
+    e.T[e.P - 1] = char(c);
+  else
+    e.T.push_back(char(c));
+  ++e.P;
+}
+
+void EditKey(LineEditor& e, uint8_t c) {
+  switch (c) {
+    case 22:  // ^V, Ins
+      e.insertMode = !e.insertMode;
+      if (e.insertMode)
+        switchcursor(topinsline, bottinsline);
+      else
+        switchcursor(topowline, bottowline);
+      break;
+    case 17: {  // ^Q, sent before ^S by Home and before ^D by End
+      uint8_t next = ReadChar();
+      if (next == 19) e.P = 1;
+      if (next == 4) e.P = e.T.size() + 1;
+      break;
+    }
+    case 8:
+      if (e.P > 1) e.T.erase(--e.P - 1, 1);
+      break;
+    case 30:  // Alt-A: the character chart is not part of this build yet
+      break;
+    case 127:
+      if (e.P <= e.T.size()) e.T.erase(e.P - 1, 1);
+      break;
+    case 19:
+      if (e.P > 1) --e.P;
+      break;
+    case 4:
+      if (e.P <= e.T.size()) ++e.P;
+      break;
+    default:
+      if (CharFilter.test(c)) TypeCharacter(e, c);
+  }
+  e.firstKey = false;
+}
+}  // namespace
+
+// 1. The text starts as Initial (cut to 80), in typeover mode with the typeover cursor, the
+//    cursor one past its end.
+// 2. Each key: the text is redrawn at (X, Y) padded to Max with blanks, the cursor placed, one
+//    code read through ReadChar (a NUL prefix is skipped). The first key, if it is a character
+//    the filter takes, replaces the proposed text; editing keys keep it.
+// 3. A full text takes no more characters, inserted or typed over; Backspace and Del still work.
+// 4. Enter gives the text, Esc the one-character string "\x1b".
+std::string GetString(int X, int Y, int Max, const std::string& Initial, bool Upcase) {
+  LineEditor e;
+  e.T = Initial.substr(0, 80);
+  e.P = e.T.size() + 1;
+  e.Max = Max;
+  enablemouseinput();
+  SavedCursor saved = RememberCursor();
+  switchcursor(topowline, bottowline);
+  uint8_t c;
+  do {
+    SetMemAddress(X, Y);
+    WriteString(e.T);
+    if (Max >= int(e.T.size()) + 1) WriteString(std::string(size_t(Max) - e.T.size(), ' '));
+    BiosSetCursorPos(Y, X + int(e.P) - 1);
+    c = ReadChar();
+    if (c == 0) c = ReadChar();
+    if (Upcase) c = UpperCase(c);
+    EditKey(e, c);
+  } while (c != Enter && c != Esc);
+  PutCursorBack(saved);
+  return c == Esc ? std::string(1, char(Esc)) : e.T;
+}
+
+// The box is centred on Msg. It goes below the cursor's row when it would cover it, or above
+// the cursor when below would run off the bottom of the screen.
+char Boolprompt(int Y, const std::string& Msg) {
+  int X = 40 - int(Msg.size()) / 2;
+  int W = int(Msg.size()) + 5;
+  SavedCursor cur = RememberCursor();
+  if (cur.row >= Y && cur.row <= Y + 2) {
+    Y = cur.row + 1;
+    if (Y + 2 > Physcrrows && cur.row - 3 >= 1) Y = cur.row - 3;
+  }
+  MakeWindow(X, Y, W, 3);
+  EdFastWrite(Msg, Y + 1, X + 2, WLowColor >> 8);
+  uint8_t c;
+  do {
+    c = UpperCase(ReadKeyboardDirect());
+  } while (c != Esc && c != 'N' && c != 'Y');
+  RestoreWindow(X, Y, W, 3);
+  return char(c);
+}
+
+// Digits build the number (the first digit replaces the old value; no digit is taken once the
+// value reaches 3276, so at most 32759 can be typed); Backspace and Left drop the last digit.
+// Enter outside Min..Max beeps and goes on. On Enter the five characters before the last one of
+// Item show the new value.
+bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& Msg,
+                std::string& Item) {
+  enablemouseinput();
+  switchcursor(topowline, bottowline);
+  SavedCursor saved = RememberCursor();
+  EdFastWrite(Msg, Y, X, WLowColor >> 8);
+  int numCol = X + int(Msg.size());
+  int V = Value;
+  bool firstKey = true;
+  uint8_t c;
+  for (;;) {
+    EdFastWrite(RightAligned(V, 5), Y, numCol, WNormColor >> 8);
+    BiosSetCursorPos(Y, numCol + 4);
+    c = ReadChar();
+    if (c >= '0' && c <= '9') {
+      if (firstKey) V = 0;
+      if (V < 3276) V = V * 10 + (c - '0');
+    } else if (c == 8 || c == 19) {
+      V /= 10;
+    }
+    firstKey = false;
+    if (c == Esc) break;
+    if (c == Enter) {
+      if (V >= Min && V <= Max) break;
+      Beep();
+    }
+  }
+  if (c == Enter) {
+    Value = V;
+    if (Item.size() >= 6) Item.replace(Item.size() - 6, 5, RightAligned(V, 5));
+  }
+  PutCursorBack(saved);
+  return c == Enter;
+}
+
+namespace {
+// An item's hot key: its first character that upper-casing leaves alone and that lies strictly
+// between '0' and 'Z'; 0 for none.
+uint8_t HotKey(const std::string& item) {
+  for (unsigned char c : item)
+    if (UpperCase(c) == c && c > '0' && c < 'Z') return c;
+  return 0;
+}
+
+void DrawItem(int X, int Y, const std::string* Items, int i, size_t width, uint16_t color) {
+  std::string text = Items[i - 1];
+  text.resize(width, ' ');
+  EdFastWrite(text, Y + i, X + 1, color >> 8);
+}
+}  // namespace
+
+// Up and Down wrap around; a letter that is an item's hot key chooses that item at once. Every
+// item is drawn as wide as the first. Returns the item chosen with Enter, 0 on Esc.
+int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, int Count) {
+  if (Count < 1) return 0;
+  size_t width = Items[0].size();
+  int cur = std::clamp(Initial, 1, Count);
+  for (int i = 1; i <= Count; ++i) DrawItem(X, Y, Items, i, width, i == cur ? PLowColor : PNormColor);
+  uint8_t c;
+  do {
+    c = UpperCase(ReadChar());
+    DrawItem(X, Y, Items, cur, width, PNormColor);
+    if (c == 5) {
+      cur = cur == 1 ? Count : cur - 1;
+    } else if (c == 24) {
+      cur = cur == Count ? 1 : cur + 1;
+    } else if (c >= 'A' && c <= 'Z') {
+      for (int i = 1; i <= Count; ++i) {
+        if (HotKey(Items[i - 1]) == c) {
+          cur = i;
+          c = Enter;
+          break;
+        }
+      }
+    }
+    DrawItem(X, Y, Items, cur, width, PLowColor);
+  } while (c != Enter && c != Esc);
+  return c == Enter ? cur : 0;
+}
+
+void DispESC() { EdFastWrite("Press ESC to exit menu", 1, 30, PLowColor >> 8); }
+
+uint8_t ReadKeyboardDirect() {
+  while (!BiosKeyWaiting()) BiosWaitForKey(-1);
+  return BiosReadKey().ch;
+}
+
+// ---- Support files --------------------------------------------------------------------------
+
+namespace {
+std::vector<std::string> PathDirectories() {
+  std::vector<std::string> dirs;
+  std::string path = DosGetEnv("PATH");
+  size_t i = 0;
+  while (i <= path.size()) {
+    size_t j = path.find(':', i);
+    if (j == std::string::npos) j = path.size();
+    if (j > i) dirs.push_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  return dirs;
+}
+
+bool Exists(const std::string& path, std::string& found) {
+  if (!DosFileExists(path)) return false;
+  found = path;
+  return true;
+}
+
+// The relative name inside each directory; an absolute name is one file wherever it is looked
+// for, so it is not looked for along the path.
+bool InDirectories(const std::string& name, const std::vector<std::string>& dirs,
+                   std::string& found) {
+  if (name.empty() || name[0] == '/') return false;
+  for (const std::string& d : dirs)
+    if (Exists(d + "/" + name, found)) return true;
+  return false;
+}
+}  // namespace
+
+// 1. Name itself (the current directory), then Name in each PATH directory.
+// 2. The file's own name (without its directory) in the start directory, then in each PATH
+//    directory, then in the user's configuration directory and the installed data directory.
+// 3. Found: Name becomes the file's full path. Names keep their case.
+bool Getfile(std::string& Name) {
+  if (Name.empty()) return false;
+  std::vector<std::string> dirs = PathDirectories();
+  size_t slash = Name.find_last_of('/');
+  std::string base = slash == std::string::npos ? Name : Name.substr(slash + 1);
+  std::string found;
+  bool ok = Exists(Name, found) || InDirectories(Name, dirs, found) ||
+            (!base.empty() && (Exists(StartFilePath + "/" + base, found) ||
+                               InDirectories(base, dirs, found) ||
+                               Exists(PlatformConfigDir() + "/" + base, found) ||
+                               Exists(PlatformDataDir() + "/" + base, found)));
+  if (ok) Name = DosFullPath(found);
+  return ok;
+}
