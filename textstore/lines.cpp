@@ -117,7 +117,7 @@ void NewLineTypeover(Pwindesc w, Plinedesc q) {
   w->Colno = (w->AI && first > 0) ? first : w->Lmargin;
 }
 
-// Both block ends move off p, which is going away.
+// The block ends on p move to its neighbours before p goes away.
 void MoveBlockEndsOff(Plinedesc p) {
   if (p == beginlineno && p == endlineno) {
     editoffblock();
