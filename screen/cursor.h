@@ -11,8 +11,10 @@ extern bool VGAinstalled;
 
 void ResetCursor();
 
+// The cursor shape: start scan line in the high byte, end in the low byte; CursorOff hides it.
 uint16_t GetCursorMode();
 void SetCursorMode(uint16_t Mode);
+// Shape of scan lines Top .. Bottom.
 void switchcursor(uint8_t Top, uint8_t Bottom);
 // The shape for the current window's mode: insert shape for Insert, typeover shape otherwise.
 void SetCursorForInsertflag();

@@ -18,38 +18,75 @@ extern int SavedWindowIndex;                              // open boxes, 0..5
 
 using CharSet = std::bitset<256>;
 extern CharSet CharFilter;  // what GetString accepts; prompts copy one of the sets below into it
+// File names: every printable ASCII character, either case ('/', '~', space, '*', '?' included),
+// since a Linux name may hold them all; so the two file filters are the same set.
 extern const CharSet FileCharFilter;
 extern const CharSet OpenFileCharFilter;
-extern const CharSet PrintingCharFilter;
-extern const CharSet OptCharFilter;
-extern const CharSet Searchchar;
+extern const CharSet PrintingCharFilter;  // codes 32..127
+extern const CharSet OptCharFilter;       // 0-9 B G N U W
+extern const CharSet Searchchar;          // every code but 10, 13 and 141
 
 extern uint8_t IOSave;  // the code last passed to ErrorCheck
 
 void ResetPopup();
 
+// Count cells between video memory at MemAdr and Buffer.
 void SaveScreen(Character* Buffer, int Count);
 void RestoreScreen(const Character* Buffer, int Count);
+// Saves the W x H rectangle at column X, row Y and draws a single-line frame there (frame in
+// WFrameColor, inside blank in WNormColor); MenuColor is left at WFrameColor for the caller's
+// texts. Refused with message 35, nothing saved or drawn, when five boxes are open or the
+// memory budget does not exceed the rectangle by 8 KB.
+// Every MakeWindow, refused or not, is closed by exactly one RestoreWindow with the same
+// values, in reverse order of opening; closing a refused box changes nothing on the display.
 void MakeWindow(int X, int Y, int W, int H);
 void RestoreWindow(int X, int Y, int W, int H);
 
+// While enabled, ReadChar may take a left click as Enter (once a mouse driver exists).
 void enablemouseinput();
 void disablemouseinput();
 
+// Edits at most Max (<= 80) characters at column X, row Y, starting from Initial, drawn in
+// MenuColor; keys come through ReadChar, so macros can answer. Typeover mode to begin with
+// (Ins toggles); the first character typed replaces the proposed text, editing keys (Home,
+// End, Left, Right, Backspace, Del) keep it; only characters in CharFilter are taken, and none
+// once the text is Max long. Upcase capitalises a-z. Returns the text on Enter and the
+// one-character string "\x1b" on Esc (an empty answer is ""). The cursor's place and shape are
+// put back afterwards.
 std::string GetString(int X, int Y, int Max, const std::string& Initial, bool Upcase);
+// A yes/no box centred on Msg around row Y (moved off the cursor's row); keys are read straight
+// from the keyboard, so neither type-ahead nor a macro answers it. Returns 'Y', 'N' or 27.
 char Boolprompt(int Y, const std::string& Msg);
+// Msg at (X, Y) and the number after it; digits, Backspace/Left; Enter outside Min..Max beeps.
+// On Enter: Value and the five characters before Item's last one take the number, true. On
+// Esc: nothing changes, false. Keys come through ReadChar.
 bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& Msg,
                 std::string& Item);
+// Items[0..Count-1] at rows Y + 1.., column X + 1, each drawn as wide as the first; Up/Down
+// wrap, a letter that is an item's hot key chooses it at once. Returns 1..Count, 0 on Esc.
+// W and H (the caller's box) are not used.
 int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, int Count);
+// "Press ESC to exit menu" at row 1, column 30.
 void DispESC();
 
+// Text of message No; a number not in the table gives "   Error <No>  -  Message not found ".
 void EditMessage(int No, std::string& Text);
+// IOSave := No. For No != 0: beep, show the message and " - Press ESC " on row 1, wait (keys
+// read straight from the keyboard) for an Esc with nothing typed after it, redraw the status
+// line, empty the type-ahead queue. Always leaves Intrflag at Intrpt. Returns No != 0.
 bool ErrorCheck(int No);
+// Empties the type-ahead queue, then ErrorCheck(No).
 void EditErrormsg(int No);
+// Message 37 once (not again while it is on screen), then Abortcmd := true.
 void EditAbort();
 void Beep();
 
-// Reads keys straight from the keyboard (not from the type-ahead queue), waiting as needed.
+// Reads keys straight from the keyboard (not from the type-ahead queue), waiting as needed:
+// the key's character code, 0 for an extended key.
 uint8_t ReadKeyboardDirect();
 
+// Finds a support file: Name as given (the current directory), then along PATH; then its bare
+// file name in the start directory (StartFilePath), along PATH, in the configuration directory
+// and in the installed data directory. Found: Name becomes the full path and the result is
+// true. Not found: Name is unchanged. Case is kept.
 bool Getfile(std::string& Name);

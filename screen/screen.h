@@ -55,27 +55,66 @@ extern IntrflagType Intrflag;          // painting (and idle work) happens only 
 void ResetScreen();
 
 // ---- Writers --------------------------------------------------------------------------------
-void SetMemAddress(int X, int Y);                          // X column, Y row
+// All of them write video memory only (never Screen), except PutRowCells, which keeps both.
+// Video memory is linear: text that runs past column 80 goes on at column 1 of the next row.
+// Cells that would fall outside video memory are dropped. Nothing is flushed: the console
+// shows video memory when the editor next waits for a key.
+void SetMemAddress(int X, int Y);                          // X column, Y row; sets MemAdr
+// One cell (Ch, MenuColor's high byte) at MemAdr; MemAdr += 2.
 void WriteChar(uint8_t Ch);
+// Length(S) cells in MenuColor's high byte at MemAdr; MemAdr += 2 * Length(S).
 void WriteString(const std::string& S);
+// S at (Row, Col) in attribute Attr: the attribute byte itself, so pass a colour word's high
+// byte (PLowColor >> 8). Characters go out unchanged: no control translation, no clipping to
+// the row.
 void EdFastWrite(const std::string& S, int Row, int Col, int Attr);
+// Byte copies between memory and video memory (Bytes even; offset as MemAdr).
 void MoveToVideo(const Character* Src, int videoByteOffset, int Bytes);
 void MoveFromVideo(int videoByteOffset, Character* Dst, int Bytes);
 // The row writer: Count characters of Src into the Screen cells starting at column Col + 1 of
 // row `row`, writing to video memory only the cells that change.
+//   1. When bit 0 of Flg is clear, bit 7 of each character is cleared first.
+//   2. A character below 32 becomes the cell (c + 64, CtrlAttr) (^A shows as 'A'); any other
+//      the cell (c, Attr).
+//   3. A cell equal to the Screen cell is skipped; otherwise Screen and video memory get it.
+// Col is 0-based; cells beyond column 80 are not written.
 void PutRowCells(const uint8_t* Src, int row, uint8_t Attr, uint8_t CtrlAttr, int Count, int Col,
                  int Flg);
 
 // ---- Painting -------------------------------------------------------------------------------
+// Repaints W's text rows and scroll bar into Screen and copies the whole image to video memory
+// (so any open pop-up disappears from the display). Nothing happens while Intrflag is
+// Nointrpt: the command that switched painting off repaints at its end.
 void EditUpdwindow(Pwindesc W);
+// Recomputes elevator and scale for W's cursor line. The walk over the text is abandoned,
+// keeping the old values, as soon as a key is waiting (it polls EditKeypressed). The elevator
+// always lies strictly between the two arrow rows.
 void EditElevator(Pwindesc W);
+// Fills Screen rows First + 1 .. Last + 1 with the text from line Top on, starting at column
+// Left: a form-feed line is a row of '-' in attribute 7; control characters show in reverse
+// video; the block segment (begincol..endcol) in Colors' high byte, the rest in its low byte.
+// Bar non-zero draws the scroll bar in column 80 (elevator row = low byte + 1, attribute = high
+// byte). Then VideoModeRows rows of Screen are copied to video memory.
 void PaintWindowRows(Plinedesc Top, int Left, int First, int Last, bool Graph, uint16_t Colors,
                      uint16_t Bar);
+// Repaints Curwin's cursor row from L (its Curline) through PutRowCells: typing repaints only
+// the cells that changed. A form feed shows as a character here, and blanks after endcol are
+// never highlighted.
 void editupdline(Plinedesc L);
+// Full refresh: line counters (EditGenlineno), horizontal scroll, ruler (Tabdef), status line,
+// the current window, then the hardware cursor.
 void EditBackground();
+// Moves Curwin's Leftedge so that Colno is on screen: right of column 80 the cursor column
+// becomes the rightmost; left of Leftedge it becomes the leftmost.
 void EditHscroll();
+// Lines strictly between beginlineno and endlineno get the whole-line range 1..BuffLen; the
+// block commands set the end lines themselves.
 void EditMarkblock();
+// Removes the block: both ends nil, every line of Curwin's text (and of the second window's)
+// unmarked, and the visible window(s) repainted.
 void editoffblock();
+// True when painting is on and a key is waiting; polls only while painting is on.
 bool EditEdistat();
-// Puts the hardware cursor where Curwin's cursor is.
+// Puts the hardware cursor where Curwin's cursor is: row Firstlineno + Lineno, column
+// Colno - Leftedge + 1.
 void EditPlaceCursor();

@@ -12,6 +12,14 @@ extern bool ruler;               // show margins and tab stops on the ruler
 
 void ResetStatus();
 
+// Columns 1-40 of row 1: "File: " and WorkFilename (" <None>" without one; cut to 37 and
+// "..." when longer than 40), or the macro-recording notice in zoomcolor while recording.
 void DispFileName();
+// The whole status line for W (callers pass Curwin): the file half, then the head ("F10:MENU",
+// or the zoom indicator with CurrWindow), Caps Lock, word wrap, Num Lock, and W's page, line in
+// page and column, each cut to its field. Only cells that changed reach the display.
 void Userstatusline(Pwindesc W);
+// Curwin's header row: a line with 'L' and 'R' at the margins and tab stops every Tab columns,
+// as seen from Leftedge; a plain line with the ruler option off; nothing while the menu is
+// open. Other windows' header rows keep what was last drawn there.
 void rulerline(int Tab);
