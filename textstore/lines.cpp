@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int NoMemoryMsg = 35;
+constexpr int LineTooLongMsg = 41;
 constexpr uint8_t FormFeed = 12;
 constexpr uint8_t HardEnd = 1;
 
@@ -282,6 +283,12 @@ bool EditJoinline() {
   Plinedesc n = cur->Fwdlink;
   if (!n) return false;
   int need = LastCol(n) + w->Colno;
+  // A joined line holds its text up to column 254; a join that would leave text beyond that
+  // is refused rather than drop the rest of the lower line.
+  if (need > Maxlinelength) {
+    EditErrormsg(LineTooLongMsg);
+    return false;
+  }
   if (!EditSizeline(cur, need)) {
     EditErrormsg(NoMemoryMsg);
     return false;

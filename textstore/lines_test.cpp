@@ -351,12 +351,21 @@ TEST_F(LinesTest, JoinCopiesTheNextLineInAtTheCursor) {
   EXPECT_FALSE(EditJoinline()) << "nothing follows";
 }
 
-TEST_F(LinesTest, JoinPastColumn255KeepsUpTo254) {
-  Fill({std::string(200, 'a'), std::string(100, 'b')});
+TEST_F(LinesTest, JoinKeepsTextUpToColumn254AndRefusesToDropAnyOfIt) {
+  Fill({std::string(200, 'a'), std::string(54, 'b')});
   Cursor(0, 201);
   ASSERT_TRUE(EditJoinline());
   EXPECT_EQ(Text(), (Lines{std::string(200, 'a') + std::string(54, 'b')}));
   EXPECT_EQ(First()->BuffLen, 255);
+
+  Fill({std::string(200, 'a'), std::string(55, 'b')});
+  Cursor(0, 201);
+  int kept = Undocount;
+  ExpectMessage();
+  EXPECT_FALSE(EditJoinline());
+  EXPECT_TRUE(MessageShown()) << "Line too long";
+  EXPECT_EQ(Text(), (Lines{std::string(200, 'a'), std::string(55, 'b')}));
+  EXPECT_EQ(Undocount, kept);
 }
 
 TEST_F(LinesTest, JoinWithoutMemoryReportsAndChangesNothing) {
