@@ -65,16 +65,17 @@ TEST(Dispatch, PageBreakSplitsTheLineAndCountsThePage) {
   struct Case {
     const char* script;
     Lines text;
+    int page;
   } cases[] = {
-      {"abc{^J}", {"abc", "\f", ""}},
-      {"{^J}", {"\f", ""}},
-      {"abc{Ctrl-Enter}def", {"abc", "\f", "def"}},
+      {"abc{^J}", {"abc", "\f", ""}, 2},
+      {"{^J}", {"\f", ""}, 1},  // a form feed on the first line of the text starts no page
+      {"abc{Ctrl-Enter}def", {"abc", "\f", "def"}, 2},
   };
   for (const Case& c : cases) {
     StartEditor();
     Type(c.script);
     EXPECT_EQ(TextLines(), c.text) << c.script;
-    EXPECT_EQ(pagenumber, 2) << c.script;
+    EXPECT_EQ(pagenumber, c.page) << c.script;
     EXPECT_EQ(Curwin->Curline->Backlink->Txt[1], '\f') << c.script;
     EXPECT_EQ(Curwin->Clineno, 1) << c.script;
   }

@@ -101,7 +101,7 @@ TEST(TypeAhead, PlayedInputTurns254IntoEnterAndSkipsTheZeroPrefix) {
   StartEditor();
   EditUserpush(std::string("ab\xFE", 3) + std::string("\0c", 2));
   EXPECT_EQ(i_EditUsercommandInput, 5);
-  Run();
+  RunEditor();
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"ab", "c"}));
   EXPECT_EQ(i_EditUsercommandInput, 0);
 }
@@ -113,7 +113,7 @@ TEST(TypeAhead, AbortKeyDuringAPrefixShowsTheMessageAndCancels) {
   EXPECT_EQ(Row(1).substr(0, 29), "Command aborted - Press ESC  ");
 
   StartEditor();
-  Type("{^K}{^U}{Esc}x");
+  Type("{^K}{^U}{Esc}{Pause}x");
   EXPECT_FALSE(Rundown);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"x"}));
   EXPECT_FALSE(Abortcmd) << "the next command step clears it";

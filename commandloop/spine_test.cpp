@@ -86,14 +86,14 @@ TEST(Startup, ResizingBetweenTwentyFourAndTwentyFiveRowsMovesTheBottom) {
   StartEditor();
   TestConsole().termRows = 24;
   TestConsole().resizePending = true;
-  Run();
+  RunEditor();
   EXPECT_EQ(Physcrrows, 24);
   EXPECT_EQ(Curwin->Lastlineno, 24);
   EXPECT_EQ(VideoCell(24, 80).Ch, 0x19);
 
   TestConsole().termRows = 30;
   TestConsole().resizePending = true;
-  Run();
+  RunEditor();
   EXPECT_EQ(Physcrrows, 25);
   EXPECT_EQ(Curwin->Lastlineno, 25);
   EXPECT_EQ(VideoCell(25, 80).Ch, 0x19);
@@ -122,7 +122,7 @@ TEST(Shutdown, ChangedTextAsksFirst) {
   } cases[] = {{"n", true}, {"N", true}, {"{Esc}", false}, {"y", false}};
   for (const Case& c : cases) {
     StartEditor();
-    Type(std::string("abc{Alt-X}") + c.answer);
+    Type(std::string("abc{Alt-X}{Pause}") + c.answer);
     EXPECT_EQ(Rundown, c.ends) << c.answer;
     if (!c.ends) EXPECT_EQ(TextLines(), Lines{"abc"}) << c.answer;
   }
@@ -133,7 +133,7 @@ TEST(Scheduler, IdleStepSettlesPageAndLineOnTheStatusLine) {
   SetText({"a", "\f", "b", "c"});
   Curwin->Curline = Curwin->Topline->Fwdlink->Fwdlink->Fwdlink;
   Curwin->Lineno = 4;
-  Run();
+  RunEditor();
   EXPECT_EQ(pagenumber, 2);
   EXPECT_EQ(Curwin->Clineno, 2);
   EXPECT_EQ(Row(1).substr(58, 22), "Pg   2 Ln    2 Col   1");

@@ -135,7 +135,7 @@ TEST(TextEntry, AWordWiderThanTheMarginsStaysAndIsReported) {
 
   StartEditor();
   Curwin->Rmargin = 10;
-  Type("abcdefghijk{Esc}");
+  Type("abcdefghijk{Pause}{Esc}");
   EXPECT_EQ(TextLines(), Lines{"abcdefghijk"}) << "the character stays and the line stays long";
 }
 

@@ -15,8 +15,18 @@ bool HeadlessConsole::TakeResize() {
   return r;
 }
 
+namespace {
+bool IsPause(const BiosKey& k) { return k.ch == ScriptPause.ch && k.scan == ScriptPause.scan; }
+}  // namespace
+
+bool HeadlessConsole::KeyWaiting() { return !script.empty() && !IsPause(script.front()); }
+
+void HeadlessConsole::IdleWait(int) {
+  if (!script.empty() && IsPause(script.front())) script.pop_front();
+}
+
 BiosKey HeadlessConsole::ReadKey() {
-  if (script.empty()) {
+  while (!KeyWaiting()) {
     WaitForKey(-1);
     if (script.empty()) return {0, 0};
   }
@@ -27,7 +37,10 @@ BiosKey HeadlessConsole::ReadKey() {
 
 void HeadlessConsole::WaitForKey(int) {
   ++flushes;
-  if (!script.empty()) return;
+  if (!script.empty()) {
+    if (IsPause(script.front())) script.pop_front();
+    return;
+  }
   if (onStarved) {
     onStarved();
     return;
@@ -152,6 +165,11 @@ bool HeadlessType(HeadlessConsole& console, std::string_view script) {
       }
       size_t close = script.find('}', i + 1);
       if (close == std::string_view::npos) return false;
+      if (script.substr(i + 1, close - i - 1) == "Pause") {
+        keys.push_back(ScriptPause);
+        i = close + 1;
+        continue;
+      }
       BiosKey k;
       if (!KeyByName(script.substr(i + 1, close - i - 1), k)) return false;
       keys.push_back(k);

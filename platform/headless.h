@@ -8,8 +8,12 @@
 
 #include "platform/platform.h"
 
+// In a key script, a pause: the user stops typing until the editor waits for a key. Keys after
+// it are not typed ahead, so a prompt that reads the keyboard directly gets them.
+constexpr BiosKey ScriptPause{0xFF, 0xFF};
+
 struct HeadlessConsole : ConsoleService {
-  std::deque<BiosKey> script;  // keys still to be typed, oldest first
+  std::deque<BiosKey> script;  // keys still to be typed, oldest first (with pauses)
   int termRows = 25, termCols = 80;
   int screenRows = 25;
   int cursorRow = 1, cursorCol = 1;
@@ -31,11 +35,11 @@ struct HeadlessConsole : ConsoleService {
   void SetCursorShape(uint16_t shape) override { cursorShape = shape; }
   uint16_t GetCursorShape() override { return cursorShape; }
   void Beep() override { ++beeps; }
-  bool KeyWaiting() override { return !script.empty(); }
+  bool KeyWaiting() override;
   BiosKey ReadKey() override;
   uint8_t KeyFlags() override { return keyFlags; }
   void WaitForKey(int timeoutMs) override;
-  void IdleWait(int timeoutMs) override {}
+  void IdleWait(int timeoutMs) override;
 };
 
 struct HeadlessClock : ClockService {
@@ -53,6 +57,6 @@ struct HeadlessClock : ClockService {
 bool KeyByName(std::string_view name, BiosKey& out);
 
 // Appends a key script: plain characters are typed as themselves (code page 437 bytes; UTF-8
-// is converted), "{Name}" is a named key as above, "{{" is a literal '{'. Returns false (and
-// appends nothing) when a name is unknown.
+// is converted), "{Name}" is a named key as above, "{Pause}" is a pause (see ScriptPause), "{{"
+// is a literal '{'. Returns false (and appends nothing) when a name is unknown.
 bool HeadlessType(HeadlessConsole& console, std::string_view script);

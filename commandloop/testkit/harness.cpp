@@ -71,7 +71,7 @@ void Schedule() {
 }
 }  // namespace
 
-void Run() {
+void RunEditor() {
   try {
     Schedule();
   } catch (const KeyScriptEmpty& e) {
@@ -81,7 +81,7 @@ void Run() {
 
 void Type(std::string_view script) {
   Keys(script);
-  Run();
+  RunEditor();
 }
 
 bool RunUntilWait() {

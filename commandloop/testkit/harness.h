@@ -1,7 +1,7 @@
 // Drives the whole editor headless: start it as the program starts, type a key script, run the
 // scheduler until the script is used up, then read video memory, the screen image and the text.
 //
-// A prompt that waits for a key when the script is empty ends the run at once: Run() fails the
+// A prompt that waits for a key when the script is empty ends the run at once: RunEditor() fails the
 // test; RunUntilWait() returns true instead so the test can look at the prompt on the screen.
 #pragma once
 #include <cstddef>
@@ -35,8 +35,8 @@ HeadlessClock& TestClock();
 void Keys(std::string_view script);
 // Runs scheduler passes until the script and the type-ahead queue are empty or the editor ends,
 // then one idle pass.
-void Run();
-// Keys + Run.
+void RunEditor();
+// Keys + RunEditor.
 void Type(std::string_view script);
 // Like Run, but a wait on an empty script is expected: returns true when the editor is waiting.
 bool RunUntilWait();
