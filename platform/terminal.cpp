@@ -1,0 +1,512 @@
+// The terminal console. All of its state is the one record `term`; signal handlers only set
+// flags and write a byte to a self-pipe, and the polls act on them. The only work done inside
+// a handler is the fatal-signal path, which restores the terminal with async-signal-safe calls.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+
+#include "platform/keyparser.h"
+#include "platform/termwriter.h"
+
+namespace {
+
+// The terminal modes the editor sets, each with the sequence that undoes it. Entering sends
+// the first column top to bottom; leaving sends the second bottom to top.
+struct ModePair {
+  const char* enable;
+  const char* disable;
+};
+const ModePair screenModes[] = {
+    // Alternate screen, saving the cursor: the user's screen and cursor come back at the end.
+    {"\x1b[?1049h", "\x1b[?1049l"},
+    // Bracketed paste: pasted text arrives between markers, so it is typed, never obeyed.
+    {"\x1b[?2004h", "\x1b[?2004l"},
+    // xterm modifyOtherKeys level 1: Ctrl-Enter, Ctrl-Tab and the like get sequences of their
+    // own instead of sharing the codes of Enter and Tab.
+    {"\x1b[>4;1m", "\x1b[>4;0m"},
+    // kitty keyboard protocol, "disambiguate" (pushed, then popped): Esc, Ctrl- and Alt- keys
+    // arrive unambiguously. Terminals without it ignore both.
+    {"\x1b[>1u", "\x1b[<u"},
+    // (The mouse modes go here.)
+    // DECTCEM: the cursor stays hidden until a frame places it; shown again at the end.
+    {"\x1b[?25l", "\x1b[?25h"},
+    // DECSCUSR: frames set the shape; at the end the terminal's default shape (0) returns.
+    {"", "\x1b[0 q"},
+    // SGR 0: nothing set by frames stays in force after the end.
+    {"", "\x1b[0m"},
+};
+
+struct TerminalState {
+  bool started = false;
+  bool entered = false;  // raw mode and the screen modes are in force
+  int fd = -1;           // /dev/tty, non-blocking
+  int pipeRead = -1, pipeWrite = -1;
+  termios saved{}, raw{};
+  TerminalOptions options;
+  bool utf8 = true, truecolor = false;
+  int rows = 24, cols = 80;  // the terminal's size
+  int screenRows = 25;
+  int cursorRow = 1, cursorCol = 1;
+  uint16_t cursorShape = 0x0607;
+  bool bellPending = false;
+  bool resized = false;  // for TakeResize
+  bool repaint = true;   // the next Flush clears and redraws
+  bool hungUp = false;   // the terminal has gone away
+  KeyParser parser;
+  std::deque<BiosKey> keys;
+  TermShown shown;
+  std::string frame;
+  std::string enterSequence, leaveSequence;
+};
+TerminalState term;
+
+// Shared with the signal handlers.
+volatile sig_atomic_t sigWinch = 0, sigCont = 0, sigTstp = 0, sigTerminate = 0;
+volatile sig_atomic_t fatalRestore = 0;  // the fatal handler should restore the terminal
+int signalPipe = -1;
+int fatalFd = -1;
+termios fatalTermios;
+char fatalLeave[256];
+size_t fatalLeaveLength = 0;
+
+void DefaultTerminate(int sig) {
+  TerminalStop();
+  _exit(128 + sig);
+}
+void (*terminateHook)(int) = DefaultTerminate;
+
+const int handledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
+const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+struct sigaction oldHandled[sizeof handledSignals / sizeof handledSignals[0]];
+struct sigaction oldFatal[sizeof fatalSignals / sizeof fatalSignals[0]];
+
+int64_t NowMs() {
+  timespec ts;
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+void WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    ssize_t w = write(fd, p, n);
+    if (w > 0) {
+      p += w;
+      n -= size_t(w);
+    } else if (w < 0 && errno == EINTR) {
+      continue;
+    } else if (w < 0 && errno == EAGAIN) {
+      // The terminal is slower than we are: wait until it takes more.
+      pollfd pf{fd, POLLOUT, 0};
+      if (poll(&pf, 1, -1) < 0 && errno != EINTR) return;
+      if (pf.revents & (POLLHUP | POLLERR | POLLNVAL)) return;
+    } else {
+      return;  // the terminal is gone; there is no one left to tell
+    }
+  }
+}
+
+void WriteAll(const std::string& s) { WriteAll(term.fd, s.data(), s.size()); }
+
+void OnSignal(int sig) {
+  int saved = errno;
+  switch (sig) {
+    case SIGWINCH: sigWinch = 1; break;
+    case SIGCONT: sigCont = 1; break;
+    case SIGTSTP: sigTstp = 1; break;
+    default: sigTerminate = sig; break;
+  }
+  if (signalPipe >= 0) {
+    char b = 0;
+    ssize_t r = write(signalPipe, &b, 1);  // full pipe: the flag is enough
+    (void)r;
+  }
+  errno = saved;
+}
+
+// The program is about to die: give the user the terminal back, then die as the signal says.
+void OnFatalSignal(int sig) {
+  if (fatalRestore) {
+    ssize_t r = write(fatalFd, fatalLeave, fatalLeaveLength);
+    (void)r;
+    tcsetattr(fatalFd, TCSANOW, &fatalTermios);
+  }
+  raise(sig);  // the handler was reset on entry: the default action now
+}
+
+void InstallSignals() {
+  for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = handledSignals[i] == SIGPIPE ? SIG_IGN : OnSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(handledSignals[i], &sa, &oldHandled[i]);
+  }
+  for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i) {
+    struct sigaction sa {};
+    sa.sa_handler = OnFatalSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
+    sigaction(fatalSignals[i], &sa, &oldFatal[i]);
+  }
+}
+
+void RestoreSignals() {
+  for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; ++i)
+    sigaction(handledSignals[i], &oldHandled[i], nullptr);
+  for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i)
+    sigaction(fatalSignals[i], &oldFatal[i], nullptr);
+}
+
+void BuildModeSequences() {
+  term.enterSequence.clear();
+  term.leaveSequence.clear();
+  size_t n = sizeof screenModes / sizeof screenModes[0];
+  for (size_t i = 0; i < n; ++i) term.enterSequence += screenModes[i].enable;
+  for (size_t i = n; i-- > 0;) term.leaveSequence += screenModes[i].disable;
+  fatalLeaveLength = std::min(term.leaveSequence.size(), sizeof fatalLeave);
+  std::memcpy(fatalLeave, term.leaveSequence.data(), fatalLeaveLength);
+}
+
+void MakeRaw() {
+  term.raw = term.saved;
+  term.raw.c_iflag &= ~tcflag_t(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT);
+  term.raw.c_oflag &= ~tcflag_t(OPOST);
+  term.raw.c_lflag &= ~tcflag_t(ICANON | ECHO | ISIG | IEXTEN);
+  term.raw.c_cflag = (term.raw.c_cflag & ~tcflag_t(CSIZE)) | CS8;
+  term.raw.c_cc[VMIN] = 1;
+  term.raw.c_cc[VTIME] = 0;
+#ifdef VDSUSP
+  term.raw.c_cc[VDSUSP] = _POSIX_VDISABLE;  // delayed suspend would take ^Y
+#endif
+}
+
+void ReadSize() {
+  winsize ws{};
+  if (ioctl(term.fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    term.rows = ws.ws_row;
+    term.cols = ws.ws_col;
+  }
+}
+
+bool Small() { return term.rows < TermMinRows || term.cols < TermMinCols; }
+
+void Leave() {
+  if (!term.entered) return;
+  fatalRestore = 0;
+  WriteAll(term.leaveSequence);
+  tcsetattr(term.fd, TCSANOW, &term.saved);
+  term.entered = false;
+}
+
+void Return() {
+  if (term.entered) return;
+  tcsetattr(term.fd, TCSANOW, &term.raw);
+  WriteAll(term.enterSequence);
+  term.entered = true;
+  fatalRestore = 1;
+  ReadSize();
+  TermShownReset(term.shown);
+  term.repaint = true;
+}
+
+// Takes every key the parser has finished; refused characters ring the bell.
+void DrainParser(int64_t now) {
+  BiosKey k;
+  for (;;) {
+    KeyParse r = KeyParserNext(term.parser, now, k);
+    if (r == KeyParse::Key) term.keys.push_back(k);
+    else if (r == KeyParse::Refused) term.bellPending = true;
+    else break;
+  }
+}
+
+// Reads whatever the terminal has sent, without waiting.
+void ReadInput() {
+  if (!term.entered || term.hungUp) return;
+  uint8_t buf[4096];
+  int64_t now = NowMs();
+  for (int chunk = 0; chunk < 16; ++chunk) {
+    ssize_t n = read(term.fd, buf, sizeof buf);
+    if (n > 0) {
+      KeyParserFeed(term.parser, buf, size_t(n), now);
+      if (size_t(n) < sizeof buf) break;
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      // End of file or an I/O error: the terminal has been hung up.
+      if (n == 0 || errno == EIO) term.hungUp = true;
+      break;
+    }
+  }
+  DrainParser(now);
+}
+
+void DrainSignalPipe() {
+  char buf[64];
+  while (read(term.pipeRead, buf, sizeof buf) > 0) {
+  }
+}
+
+void Suspend() {
+  Leave();
+  struct sigaction dfl {}, mine;
+  dfl.sa_handler = SIG_DFL;
+  sigemptyset(&dfl.sa_mask);
+  sigaction(SIGTSTP, &dfl, &mine);
+  raise(SIGTSTP);  // stops here until continued
+  sigaction(SIGTSTP, &mine, nullptr);
+  sigCont = 0;
+  Return();
+}
+
+void ProcessSignals(bool allowTerminate) {
+  if (sigWinch) {
+    sigWinch = 0;
+    int rows = term.rows, cols = term.cols;
+    ReadSize();
+    if (rows != term.rows || cols != term.cols) term.resized = true;
+    term.repaint = true;  // the terminal may have rearranged what it shows
+  }
+  if (sigTstp) {
+    sigTstp = 0;
+    Suspend();
+  }
+  if (sigCont) {
+    // Continued after a stop we did not see coming: whoever had the terminal meanwhile may
+    // have changed its modes, so take it afresh.
+    sigCont = 0;
+    if (term.entered) {
+      Leave();
+      Return();
+    }
+  }
+  if (allowTerminate && (sigTerminate || term.hungUp)) {
+    int sig = sigTerminate ? int(sigTerminate) : SIGHUP;
+    sigTerminate = 0;
+    terminateHook(sig);
+  }
+}
+
+void Flush() {
+  if (!term.started || !term.entered) return;
+  ProcessSignals(false);
+  TermFrame f;
+  f.cells = VideoMem;
+  f.rows = term.screenRows;
+  f.cursorRow = term.cursorRow;
+  f.cursorCol = term.cursorCol;
+  f.cursorShape = term.cursorShape;
+  f.termRows = term.rows;
+  f.termCols = term.cols;
+  f.utf8 = term.utf8;
+  f.truecolor = term.truecolor;
+  f.repaint = term.repaint;
+  f.bell = term.bellPending;
+  term.frame.clear();
+  TermWriteFrame(term.shown, f, term.frame);
+  term.repaint = false;
+  term.bellPending = false;
+  if (!term.frame.empty()) WriteAll(term.frame);
+}
+
+bool KeyReady() { return !term.keys.empty() && !Small(); }
+
+bool KeyWaiting() {
+  ProcessSignals(true);
+  if (KeyReady()) return true;
+  ReadInput();
+  return KeyReady();
+}
+
+// Shows the screen, then sleeps until input, a signal, the timeout or the deadline of a
+// pending ESC, whichever comes first.
+void Wait(int timeoutMs) {
+  ProcessSignals(true);
+  ReadInput();
+  Flush();
+  if (KeyReady() || !term.entered) return;
+  int timeout = timeoutMs < 0 ? -1 : timeoutMs;
+  int64_t deadline = KeyParserDeadline(term.parser);
+  if (deadline >= 0) {
+    int64_t left = std::max<int64_t>(0, deadline - NowMs());
+    if (timeout < 0 || left < timeout) timeout = int(left);
+  }
+  pollfd fds[2] = {{term.hungUp ? -1 : term.fd, POLLIN, 0}, {term.pipeRead, POLLIN, 0}};
+  int r = poll(fds, 2, timeout);
+  if (r > 0 && (fds[1].revents & POLLIN)) DrainSignalPipe();
+  if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) term.hungUp = true;
+  ProcessSignals(true);
+  ReadInput();
+}
+
+bool LocaleIsUtf8() {
+  const char* names[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  for (const char* name : names) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) continue;
+    std::string s(v);
+    for (char& c : s) c = char(std::tolower((unsigned char)c));
+    return s.find("utf-8") != std::string::npos || s.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+struct TerminalConsole : ConsoleService {
+  void Flush() override { ::Flush(); }
+  void SetScreenRows(int rows) override { term.screenRows = rows; }
+  int TerminalRows() override {
+    ProcessSignals(false);
+    return term.rows;
+  }
+  int TerminalCols() override {
+    ProcessSignals(false);
+    return term.cols;
+  }
+  bool TakeResize() override {
+    ProcessSignals(false);
+    bool r = term.resized;
+    term.resized = false;
+    return r;
+  }
+  void SetCursorPos(int row, int col) override {
+    term.cursorRow = row;
+    term.cursorCol = col;
+  }
+  void GetCursorPos(int& row, int& col) override {
+    row = term.cursorRow;
+    col = term.cursorCol;
+  }
+  void SetCursorShape(uint16_t shape) override { term.cursorShape = shape; }
+  uint16_t GetCursorShape() override { return term.cursorShape; }
+  void Beep() override { term.bellPending = true; }
+  bool KeyWaiting() override { return ::KeyWaiting(); }
+  BiosKey ReadKey() override {
+    while (!KeyReady() && term.entered) Wait(-1);
+    if (term.keys.empty()) return {0, 0xFF};
+    BiosKey k = term.keys.front();
+    term.keys.pop_front();
+    return k;
+  }
+  uint8_t KeyFlags() override { return KeyParserLockFlags(term.parser); }
+  void WaitForKey(int timeoutMs) override { Wait(timeoutMs); }
+  void IdleWait(int timeoutMs) override { Wait(timeoutMs); }
+  void Leave() override { ::Leave(); }
+  void Return() override { ::Return(); }
+};
+
+TerminalConsole console;
+RealClock realClock;
+
+}  // namespace
+
+bool TerminalStart(const TerminalOptions& options, std::string& error) {
+  if (term.started) return true;
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    error = "standard input and output must be a terminal";
+    return false;
+  }
+  const char* type = std::getenv("TERM");
+  if (!type || !*type) {
+    error = "TERM is not set, so the terminal cannot be used";
+    return false;
+  }
+  if (std::strcmp(type, "dumb") == 0) {
+    error = "a dumb terminal (TERM=dumb) cannot show a full-screen editor";
+    return false;
+  }
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = std::string("cannot open the terminal /dev/tty: ") + std::strerror(errno);
+    return false;
+  }
+  termios saved;
+  int pipeFds[2];
+  if (tcgetattr(fd, &saved) != 0 || pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) != 0) {
+    error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+    close(fd);
+    return false;
+  }
+  term = TerminalState();
+  term.fd = fd;
+  term.saved = saved;
+  term.pipeRead = pipeFds[0];
+  term.pipeWrite = pipeFds[1];
+  term.options = options;
+  term.utf8 = LocaleIsUtf8();
+  std::string colorterm = DosGetEnv("COLORTERM");
+  term.truecolor = colorterm == "truecolor" || colorterm == "24bit";
+  KeyParserInit(term.parser, term.utf8, options.escTimeoutMs);
+  TermShownReset(term.shown);
+  MakeRaw();
+  BuildModeSequences();
+  fatalFd = fd;
+  fatalTermios = saved;
+  signalPipe = term.pipeWrite;
+  sigWinch = 0;
+  sigCont = 0;
+  sigTstp = 0;
+  sigTerminate = 0;
+  InstallSignals();
+  Return();
+  term.started = true;
+  PlatformSetConsole(&console);
+  PlatformSetClock(&realClock);
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) {
+    atExitRegistered = true;
+    std::atexit(TerminalStop);
+  }
+  return true;
+}
+
+void TerminalStop() {
+  if (!term.started) return;
+  Leave();
+  RestoreSignals();
+  signalPipe = -1;
+  fatalFd = -1;
+  close(term.pipeRead);
+  close(term.pipeWrite);
+  close(term.fd);
+  term.started = false;
+  if (&PlatformConsole() == &console) PlatformSetConsole(nullptr);
+}
+
+void PlatformSetTerminateHook(void (*hook)(int sig)) { terminateHook = hook ? hook : DefaultTerminate; }
+
+// ---- The real clock ---------------------------------------------------------------------------
+
+DosDateTime RealClock::Now() {
+  static bool zoneRead = false;
+  if (!zoneRead) {
+    tzset();  // localtime_r need not read TZ itself
+    zoneRead = true;
+  }
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  tm t;
+  localtime_r(&ts.tv_sec, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday,
+          t.tm_hour,        t.tm_min,     std::min(t.tm_sec, 59), int(ts.tv_nsec / 10000000)};
+}
+
+int64_t RealClock::MonotonicMs() { return NowMs(); }
+
+void RealClock::Delay(int ms) {
+  if (ms <= 0) return;
+  timespec want{ms / 1000, long(ms % 1000) * 1000000L}, left;
+  while (nanosleep(&want, &left) != 0 && errno == EINTR) want = left;
+}

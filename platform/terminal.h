@@ -1,0 +1,28 @@
+// The real console: a Linux terminal in raw mode on its alternate screen, presenting video
+// memory and delivering keys as BIOS pairs; and the real clock.
+#pragma once
+#include <string>
+
+#include "platform/platform.h"
+
+struct TerminalOptions {
+  int escTimeoutMs = 50;  // how long a lone ESC waits for the rest of a key sequence
+};
+
+// Takes the terminal and installs the terminal console and the real clock. On failure
+// (standard input or output not a terminal, TERM unset or "dumb", no /dev/tty) it changes
+// nothing and gives one line of text for the caller to print before it exits.
+bool TerminalStart(const TerminalOptions& options, std::string& error);
+// Puts the terminal back exactly as it was and uninstalls the console; safe to call twice.
+void TerminalStop();
+
+// Called at the next poll after SIGTERM, SIGHUP, SIGINT or SIGQUIT (or when the terminal has
+// gone away: SIGHUP). The default puts the terminal back and ends with status 128 + sig.
+void PlatformSetTerminateHook(void (*hook)(int sig));
+
+// Local time of day, a monotonic millisecond count, and sleeping delays.
+struct RealClock : ClockService {
+  DosDateTime Now() override;
+  int64_t MonotonicMs() override;
+  void Delay(int ms) override;
+};
