@@ -1,0 +1,144 @@
+"""Runs the real tam binary in a pseudo-terminal read by a terminal emulator (pyte).
+
+The test talks to tam as a user would: it types keys (as the bytes a terminal sends) and reads
+the screen the emulator shows.
+"""
+import os
+import pty
+import select
+import signal
+import struct
+import fcntl
+import termios
+import time
+
+import pyte
+
+# What an xterm sends for the keys the tests use.
+KEYS = {
+    "Enter": b"\r", "Esc": b"\x1b", "Tab": b"\t", "Backspace": b"\x7f",
+    "Up": b"\x1b[A", "Down": b"\x1b[B", "Right": b"\x1b[C", "Left": b"\x1b[D",
+    "Home": b"\x1b[H", "End": b"\x1b[F", "Ins": b"\x1b[2~", "Del": b"\x1b[3~",
+    "PgUp": b"\x1b[5~", "PgDn": b"\x1b[6~",
+    "F1": b"\x1bOP", "F2": b"\x1bOQ", "F3": b"\x1bOR", "F4": b"\x1bOS",
+    "F5": b"\x1b[15~", "F6": b"\x1b[17~", "F7": b"\x1b[18~", "F8": b"\x1b[19~",
+    "F9": b"\x1b[20~", "F10": b"\x1b[21~",
+    "Ctrl-Enter": b"\x1b[27;5;13~",
+}
+
+
+def ctrl(letter):
+    return bytes([ord(letter.upper()) - 64])
+
+
+def alt(letter):
+    return b"\x1b" + letter.encode()
+
+
+class Tam:
+    def __init__(self, binary, args=(), rows=25, cols=80, env=None):
+        self.rows, self.cols = rows, cols
+        self.screen = pyte.Screen(cols, rows)
+        self.stream = pyte.ByteStream(self.screen)
+        environment = dict(os.environ)
+        environment.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
+        environment.pop("COLORTERM", None)
+        if env:
+            environment.update(env)
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execve(binary, [binary, *args], environment)
+        self.pid, self.fd = pid, fd
+        self.resize(rows, cols)
+        self.exit_status = None
+
+    def resize(self, rows, cols):
+        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
+        if (rows, cols) != (self.rows, self.cols):
+            self.rows, self.cols = rows, cols
+            self.screen.resize(rows, cols)
+            os.kill(self.pid, signal.SIGWINCH)
+
+    def pump(self, seconds=0.05):
+        """Reads whatever tam writes for a while and feeds it to the emulator."""
+        end = time.time() + seconds
+        while True:
+            left = end - time.time()
+            if left <= 0:
+                return
+            ready, _, _ = select.select([self.fd], [], [], left)
+            if not ready:
+                continue
+            try:
+                data = os.read(self.fd, 65536)
+            except OSError:
+                return
+            if not data:
+                return
+            self.stream.feed(data)
+
+    def send(self, data, settle=0.15):
+        os.write(self.fd, data)
+        self.pump(settle)
+
+    def type(self, text, settle=0.3):
+        self.send(text.encode("utf-8"), settle)
+
+    def key(self, name, settle=0.15):
+        self.send(KEYS[name], settle)
+
+    def row(self, r):
+        """Screen row r (1-based) as text."""
+        return self.screen.display[r - 1]
+
+    def wait_for(self, text, timeout=5.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if any(text in line for line in self.screen.display):
+                return True
+            self.pump(0.05)
+        raise AssertionError("screen never showed %r; it shows:\n%s" % (text, self.dump()))
+
+    def dump(self):
+        return "\n".join("%2d|%s|" % (i + 1, l) for i, l in enumerate(self.screen.display))
+
+    def cursor(self):
+        return self.screen.cursor.y + 1, self.screen.cursor.x + 1
+
+    def wait_exit(self, timeout=5.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            self.pump(0.05)
+            pid, status = os.waitpid(self.pid, os.WNOHANG)
+            if pid:
+                self.exit_status = os.waitstatus_to_exitcode(status)
+                return self.exit_status
+        raise AssertionError("tam did not end; screen:\n" + self.dump())
+
+    def close(self):
+        if self.exit_status is None:
+            try:
+                os.kill(self.pid, signal.SIGKILL)
+                os.waitpid(self.pid, 0)
+            except (ProcessLookupError, ChildProcessError):
+                pass
+        try:
+            os.close(self.fd)
+        except OSError:
+            pass
+
+
+def run_tests(tests):
+    """A tiny runner: each test is a function; prints the outcome, exits non-zero on failure."""
+    import sys
+    import traceback
+    failed = 0
+    for test in tests:
+        try:
+            test()
+            print("ok    ", test.__name__)
+        except Exception:
+            failed += 1
+            print("FAILED", test.__name__)
+            traceback.print_exc()
+    sys.exit(1 if failed else 0)

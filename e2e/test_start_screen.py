@@ -1,0 +1,77 @@
+"""The start screen, a message, and leaving with ^K X, in a real terminal emulator."""
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tamterm import Tam, ctrl, run_tests  # noqa: E402
+
+BINARY = sys.argv[1]
+
+
+def test_start_screen():
+    tam = Tam(BINARY)
+    try:
+        tam.wait_for("File: <None>")
+        status = tam.row(1)
+        assert status.startswith("File: <None>"), status
+        assert status[40:48] == "F10:MENU", status
+        assert status[52:55] == "WW ", status
+        assert status.endswith("Pg   1 Ln    1 Col   1"), status
+        ruler = tam.row(2)
+        assert ruler[0] == "L" and ruler[74] == "R", ruler
+        assert ruler[8] == "┬" and ruler[72] == "┬" and ruler[1] == "─", ruler
+        assert tam.row(3)[79] == "↑" and tam.row(25)[79] == "↓", tam.dump()
+        assert tam.row(4)[79] == "░" and tam.row(5)[79] == "▒", tam.dump()
+        assert tam.row(3)[:79].strip() == "", tam.dump()
+        assert tam.cursor() == (3, 1), tam.cursor()
+        # Colours: the status line is yellow on black, the scroll bar black on light grey.
+        cell = tam.screen.buffer[0][0]
+        assert cell.fg == "brown" or cell.fg == "yellow" or cell.bold, (cell.fg, cell.bold)
+        bar = tam.screen.buffer[5][79]
+        assert bar.bg in ("white", "lightgray", "d3d3d3", "aaaaaa"), bar.bg
+    finally:
+        tam.close()
+
+
+def test_message_then_exit():
+    tam = Tam(BINARY)
+    try:
+        tam.wait_for("File: <None>")
+        tam.type("x" * 76)  # one word wider than the margins
+        tam.wait_for("Word too long for current margins - Press ESC")
+        tam.key("Esc")
+        tam.wait_for("File: <None>")
+        tam.send(ctrl("k") + b"x")
+        tam.wait_for("Text file has changed. Save (Y/N)?")
+        tam.send(b"n")
+        assert tam.wait_exit() == 0
+    finally:
+        tam.close()
+
+
+def test_unchanged_text_exits_at_once():
+    tam = Tam(BINARY)
+    try:
+        tam.wait_for("File: <None>")
+        tam.send(b"\x1bx")  # Alt-X
+        assert tam.wait_exit() == 0
+    finally:
+        tam.close()
+
+
+def test_too_small_terminal_shows_notice_and_recovers():
+    tam = Tam(BINARY, rows=20, cols=70)
+    try:
+        tam.wait_for("80 x 24")
+        tam.resize(25, 80)
+        tam.wait_for("File: <None>")
+        assert tam.row(25)[79] == "↓", tam.dump()
+        tam.send(ctrl("k") + b"x")
+        assert tam.wait_exit() == 0
+    finally:
+        tam.close()
+
+
+if __name__ == "__main__":
+    run_tests([test_start_screen, test_message_then_exit, test_unchanged_text_exits_at_once,
+               test_too_small_terminal_shows_notice_and_recovers])
