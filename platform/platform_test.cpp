@@ -1,0 +1,161 @@
+// The memory budget, path and size parsing, code page 437, and the headless key names.
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/cp437.h"
+#include "platform/headless.h"
+
+namespace {
+
+TEST(MemoryBudget, AllocationsCountAgainstTheLimit) {
+  size_t base = MemAllocated();
+  MemSetLimit(base + 1000);
+  EXPECT_EQ(MemMaxAvail(), size_t(1000));
+  void* a = MemAlloc(300);
+  EXPECT_EQ(MemMaxAvail(), size_t(700));
+  void* b = MemAlloc(900);  // beyond the budget: still given, and the budget reads 0, not a wrap
+  EXPECT_EQ(MemMaxAvail(), size_t(0));
+  MemFree(b, 900);
+  MemFree(a, 300);
+  EXPECT_EQ(MemAllocated(), base);
+  EXPECT_EQ(MemMaxAvail(), size_t(1000));
+  MemSetLimit(MemDefaultLimit());
+  EXPECT_GT(MemMaxAvail(), size_t(1) << 20);
+}
+
+TEST(MemoryBudget, ParsesSizes) {
+  const struct {
+    const char* text;
+    bool ok;
+    unsigned long long bytes;
+  } cases[] = {
+      {"65536", true, 65536},     {"512K", true, 512ull << 10}, {"64m", true, 64ull << 20},
+      {"2G", true, 2ull << 30},   {"1kb", true, 1024},          {"0", true, 0},
+      {"18446744073709551615", true, 18446744073709551615ull},
+      {"", false, 0},             {"K", false, 0},              {"12X", false, 0},
+      {"1.5M", false, 0},         {"-1", false, 0},             {" 1", false, 0},
+      {"2Gx", false, 0},          {"18446744073709551616", false, 0},
+      {"17179869184G", false, 0},
+  };
+  for (const auto& c : cases) {
+    size_t bytes = 12345;
+    EXPECT_EQ(MemParseSize(c.text, bytes), c.ok) << c.text;
+    if (c.ok) EXPECT_EQ(bytes, size_t(c.bytes)) << c.text;
+    else EXPECT_EQ(bytes, size_t(12345)) << c.text << " changed the result";
+  }
+}
+
+TEST(DosFiles, FullPathIsAbsoluteNormalisedAndKeepsCase) {
+  const char* oldHome = std::getenv("HOME");
+  std::string home = oldHome ? oldHome : "";
+  setenv("HOME", "/home/Someone", 1);
+  std::string cwd = DosGetCwd();
+  const struct {
+    const char* in;
+    std::string out;
+  } cases[] = {
+      {"/a//b/", "/a/b"},
+      {"/A/./B/../C.TXT", "/A/C.TXT"},
+      {"/..", "/"},
+      {"/a/b/../../..", "/"},
+      {"~", "/home/Someone"},
+      {"~/notes/../Draft.txt", "/home/Someone/Draft.txt"},
+      {"~other/x", cwd == "/" ? "/~other/x" : cwd + "/~other/x"},
+      {"file name+,.txt", cwd == "/" ? "/file name+,.txt" : cwd + "/file name+,.txt"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DosFullPath(c.in), c.out) << c.in;
+  if (oldHome) setenv("HOME", home.c_str(), 1);
+  else unsetenv("HOME");
+}
+
+TEST(Cp437, EveryCodeRoundTripsThroughUnicode) {
+  for (int i = 1; i < 256; ++i) EXPECT_EQ(UnicodeToCp437(Cp437ToUnicode[i]), i) << i;
+  EXPECT_EQ(UnicodeToCp437(0x20), 0x20);
+  EXPECT_EQ(UnicodeToCp437(0x263A), 0x01);  // the smiley
+  EXPECT_EQ(UnicodeToCp437(0x2554), 0xC9);  // a double box corner
+  EXPECT_EQ(UnicodeToCp437(0x65E5), -1);    // a character the set lacks
+  EXPECT_EQ(UnicodeToCp437(0x03B2), 0xE1);  // beta shares the sharp s
+}
+
+TEST(Cp437, AsciiLookAlikesArePrintable) {
+  for (int i = 0; i < 256; ++i) {
+    char c = Cp437ToAscii(uint8_t(i));
+    EXPECT_TRUE(c >= 0x20 && c < 0x7F) << i;  // never a control byte for the terminal
+  }
+  EXPECT_EQ(Cp437ToAscii(0xC4), '-');
+  EXPECT_EQ(Cp437ToAscii(0xBA), '|');
+  EXPECT_EQ(Cp437ToAscii(0xC9), '+');
+  EXPECT_EQ(Cp437ToAscii(0xDB), '#');
+  EXPECT_EQ(Cp437ToAscii(0x82), 'e');
+  EXPECT_EQ(Cp437ToAscii('q'), 'q');
+}
+
+TEST(Cp437, EncodesUtf8) {
+  const struct {
+    char32_t cp;
+    std::string bytes;
+  } cases[] = {
+      {U'A', "A"}, {0xE9, "\xc3\xa9"}, {0x2554, "\xe2\x95\x94"}, {0x1F600, "\xf0\x9f\x98\x80"},
+  };
+  for (const auto& c : cases) {
+    char buf[4];
+    int n = EncodeUtf8(c.cp, buf);
+    EXPECT_EQ(std::string(buf, size_t(n)), c.bytes);
+  }
+}
+
+TEST(HeadlessKeys, NamesGiveBiosPairs) {
+  const struct {
+    const char* name;
+    uint8_t ch, scan;
+  } cases[] = {
+      {"F2", 0, 0x3C},        {"shift-f1", 0, 0x54},   {"Ctrl-F10", 0, 0x67}, {"Alt-F10", 0, 0x71},
+      {"Alt-5", 0, 0x7C},     {"Alt-0", 0, 0x81},      {"Alt-X", 0, 0x2D},    {"^K", 11, 0x25},
+      {"Ctrl-K", 11, 0x25},   {"Ctrl-Enter", 10, 0x1C}, {"Enter", 13, 0x1C},  {"Del", 0, 0x53},
+      {"Ctrl-PgUp", 0, 0x84}, {"Ctrl-Home", 0, 0x77},  {"Shift-Tab", 0, 0x0F}, {"Esc", 27, 0x01},
+      {"Backspace", 8, 0x0E}, {"F12", 0, 0x86},        {"x", 'x', 0x2D},      {"^[", 27, 0},
+  };
+  for (const auto& c : cases) {
+    BiosKey k{0xEE, 0xEE};
+    ASSERT_TRUE(KeyByName(c.name, k)) << c.name;
+    EXPECT_EQ(k.ch, c.ch) << c.name;
+    EXPECT_EQ(k.scan, c.scan) << c.name;
+  }
+  BiosKey k;
+  for (const char* bad : {"Ctrl-Alt-X", "Foo", "F13", "F0", "Ctrl-5", "", "^1", "Alt-"})
+    EXPECT_FALSE(KeyByName(bad, k)) << bad;
+}
+
+TEST(HeadlessKeys, TypeAppendsAScriptOrNothing) {
+  HeadlessConsole con;
+  ASSERT_TRUE(HeadlessType(con, "ab{Enter}{{\xc3\xa9{Alt-5}"));
+  ASSERT_EQ(con.script.size(), size_t(6));
+  EXPECT_EQ(con.script[0].ch, 'a');
+  EXPECT_EQ(con.script[2].ch, 13);
+  EXPECT_EQ(con.script[3].ch, '{');
+  EXPECT_EQ(con.script[4].ch, 0x82);
+  EXPECT_EQ(con.script[5].scan, 0x7C);
+  for (const char* bad : {"x{Nope}", "x{Enter", "x\xe6\x97\xa5", "x\xc3"}) {
+    EXPECT_FALSE(HeadlessType(con, bad)) << bad;
+    EXPECT_EQ(con.script.size(), size_t(6)) << bad << " appended keys";
+  }
+}
+
+TEST(HeadlessConsole, ResizeIsTakenOnceAndStarvationIsReported) {
+  HeadlessConsole con;
+  con.resizePending = true;
+  EXPECT_TRUE(con.TakeResize());
+  EXPECT_FALSE(con.TakeResize());
+  int starved = 0;
+  con.onStarved = [&] { ++starved; };
+  con.WaitForKey(-1);
+  EXPECT_EQ(starved, 1);
+  HeadlessType(con, "z");
+  EXPECT_EQ(con.ReadKey().ch, 'z');
+}
+
+}  // namespace
