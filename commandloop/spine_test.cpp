@@ -76,7 +76,9 @@ TEST(Startup, CompiledDefaultsApply) {
 }
 
 TEST(Startup, ATwentyFourRowTerminalGivesTwentyFourRows) {
-  StartEditor({.termRows = 24});
+  EditorStart start;
+  start.termRows = 24;
+  StartEditor(start);
   EXPECT_EQ(Physcrrows, 24);
   EXPECT_EQ(Curwin->Lastlineno, 24);
   EXPECT_EQ(VideoCell(24, 80).Ch, 0x19);
@@ -124,7 +126,9 @@ TEST(Shutdown, ChangedTextAsksFirst) {
     StartEditor();
     Type(std::string("abc{Alt-X}{Pause}") + c.answer);
     EXPECT_EQ(Rundown, c.ends) << c.answer;
-    if (!c.ends) EXPECT_EQ(TextLines(), Lines{"abc"}) << c.answer;
+    if (!c.ends) {
+      EXPECT_EQ(TextLines(), Lines{"abc"}) << c.answer;
+    }
   }
 }
 

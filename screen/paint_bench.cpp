@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "commandloop/testkit/harness.h"
+#include "platform/termwriter.h"
 #include "screen/screen.h"
 #include "textstore/textstore.h"
 
 namespace {
 void FiftyRowEditor() {
-  StartEditor({.termRows = 50});
+  EditorStart start;
+  start.termRows = 50;
+  StartEditor(start);
   Physcrrows = 50;
   VideoModeRows = 50;
   Curwin->Lastlineno = 50;
@@ -46,3 +49,70 @@ static void BM_RowRepaint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RowRepaint);
+
+namespace {
+TermFrame Frame(bool repaint) {
+  TermFrame f;
+  f.cells = VideoMem;
+  f.rows = 50;
+  f.termRows = 50;
+  f.repaint = repaint;
+  return f;
+}
+TermShown shown;
+}  // namespace
+
+// A scroll by one line changes every text row: repaint into video memory, then the bytes the
+// terminal gets for the changed cells.
+static void BM_ScrolledRepaint50RowsToTerminalBytes(benchmark::State& state) {
+  FiftyRowEditor();
+  std::string out;
+  TermShownReset(shown);
+  TermWriteFrame(shown, Frame(true), out);
+  size_t bytes = 0;
+  bool down = true;
+  for (auto _ : state) {
+    Curwin->Topline = down ? Curwin->Topline->Fwdlink : Curwin->Topline->Backlink;
+    Curwin->Curline = Curwin->Topline;
+    down = !down;
+    EditBackground();
+    out.clear();
+    TermWriteFrame(shown, Frame(false), out);
+    bytes = out.size();
+  }
+  state.counters["bytes/frame"] = double(bytes);
+}
+BENCHMARK(BM_ScrolledRepaint50RowsToTerminalBytes);
+
+// After a resize or a shell the whole screen is sent again.
+static void BM_ForcedFullFrame50Rows(benchmark::State& state) {
+  FiftyRowEditor();
+  EditBackground();
+  std::string out;
+  for (auto _ : state) {
+    out.clear();
+    TermWriteFrame(shown, Frame(true), out);
+  }
+  state.counters["bytes/frame"] = double(out.size());
+}
+BENCHMARK(BM_ForcedFullFrame50Rows);
+
+// One typed character: the row writer changes one cell and the frame sends just that.
+static void BM_TypedCellToTerminalBytes(benchmark::State& state) {
+  FiftyRowEditor();
+  EditBackground();
+  std::string out;
+  TermShownReset(shown);
+  TermWriteFrame(shown, Frame(true), out);
+  Plinedesc p = Curwin->Curline;
+  uint8_t c = 'x';
+  for (auto _ : state) {
+    p->Txt[10] = c;
+    c = c == 'x' ? 'y' : 'x';
+    editupdline(p);
+    out.clear();
+    TermWriteFrame(shown, Frame(false), out);
+  }
+  state.counters["bytes/frame"] = double(out.size());
+}
+BENCHMARK(BM_TypedCellToTerminalBytes);
