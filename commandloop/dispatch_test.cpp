@@ -11,18 +11,6 @@
 
 namespace {
 using Lines = std::vector<std::string>;
-
-std::string Row(int row) {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) s += char(VideoCell(row, col).Ch);
-  return s;
-}
-
-std::string Queue() {
-  std::string s;
-  for (int i = Circout; i != Circin; i = (i + 1) % Deftypahd) s += char(Circbuf[i]);
-  return s;
-}
 }  // namespace
 
 TEST(Dispatch, ASecondKeyWithoutABindingIsConsumedAndDoesNothing) {
@@ -58,7 +46,7 @@ TEST(Dispatch, ControlPrefixWithAFunctionKeyTakesOnlyItsFirstCode) {
   EditKeypressed();  // F2: ^K ^D
   EditClsinp();      // ^P reads ^K and enters it
   EXPECT_EQ(TextLines(), Lines{"\x0B"});
-  EXPECT_EQ(Queue(), "\x04") << "^D is left for the next command";
+  EXPECT_EQ(QueueContents(), "\x04") << "^D is left for the next command";
 }
 
 TEST(Dispatch, PageBreakSplitsTheLineAndCountsThePage) {
@@ -85,13 +73,13 @@ TEST(Dispatch, PageBreakSplitsTheLineAndCountsThePage) {
   Curwin->Colno = 5;
   Type("{^J}");
   EXPECT_EQ(TextLines(), (Lines{"one", "\f", "two"}));
-  EXPECT_EQ(Row(1).substr(58, 22), "Pg   2 Ln    1 Col   1");
+  EXPECT_EQ(VideoRowBytes(1).substr(58, 22), "Pg   2 Ln    1 Col   1");
 }
 
 TEST(Dispatch, PageBreakRowShowsDashes) {
   StartEditor();
   Type("abc{^J}x");
-  EXPECT_EQ(Row(4).substr(0, 79), std::string(79, '-'));
+  EXPECT_EQ(VideoRowBytes(4).substr(0, 79), std::string(79, '-'));
   EXPECT_EQ(VideoCell(4, 1).Color, 0x07);
 }
 

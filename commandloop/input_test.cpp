@@ -14,18 +14,6 @@ std::string Codes(uint8_t scan) {
   int n = TranslateScan(scan, out);
   return std::string(reinterpret_cast<char*>(out), size_t(n));
 }
-
-std::string Row(int row) {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) s += char(VideoCell(row, col).Ch);
-  return s;
-}
-
-std::string Queue() {
-  std::string s;
-  for (int i = Circout; i != Circin; i = (i + 1) % Deftypahd) s += char(Circbuf[i]);
-  return s;
-}
 }  // namespace
 
 TEST(KeyTranslation, ExtendedKeysBecomeTheirControlSequences) {
@@ -60,16 +48,16 @@ TEST(KeyTranslation, NamedKeysAndTheTableAgree) {
 TEST(TypeAhead, HoldsFiveHundredTenCodesAndReportsTheNext) {
   StartEditor();
   for (int i = 0; i < 510; ++i) Pokechr('a');
-  EXPECT_EQ(Queue().size(), 510u);
+  EXPECT_EQ(QueueContents().size(), 510u);
   // The message waits for Escape; with none typed the test sees it on the top row.
   EXPECT_THROW(Pokechr('b'), KeyScriptEmpty);
-  EXPECT_EQ(Row(1).substr(0, 40), "Typeahead buffer overflow - Press ESC   ");
+  EXPECT_EQ(VideoRowBytes(1).substr(0, 40), "Typeahead buffer overflow - Press ESC   ");
 
   StartEditor();
   for (int i = 0; i < 510; ++i) Pokechr('a');
   Keys("{Esc}");
   Pokechr('b');
-  EXPECT_EQ(Queue(), "") << "a message empties the queue and the key is lost";
+  EXPECT_EQ(QueueContents(), "") << "a message empties the queue and the key is lost";
 }
 
 TEST(TypeAhead, RecordingTapsEveryCodeWithEnterAs254) {
@@ -85,7 +73,7 @@ TEST(TypeAhead, RecordingStopsAtTheMacroLimitButTheKeyStillCounts) {
   recording = true;
   tempmac.code = std::string(254, 'x');
   EXPECT_THROW(Pokechr('q'), KeyScriptEmpty);
-  EXPECT_EQ(Row(1).substr(0, 49), "Max. Macro size of 253 chars reached - Press ESC ");
+  EXPECT_EQ(VideoRowBytes(1).substr(0, 49), "Max. Macro size of 253 chars reached - Press ESC ");
 
   StartEditor();
   recording = true;
@@ -94,7 +82,7 @@ TEST(TypeAhead, RecordingStopsAtTheMacroLimitButTheKeyStillCounts) {
   Pokechr('q');
   EXPECT_FALSE(recording);
   EXPECT_EQ(tempmac.code.size(), 254u);
-  EXPECT_EQ(Queue(), "q");
+  EXPECT_EQ(QueueContents(), "q");
 }
 
 TEST(TypeAhead, PlayedInputTurns254IntoEnterAndSkipsTheZeroPrefix) {
@@ -110,7 +98,7 @@ TEST(TypeAhead, AbortKeyDuringAPrefixShowsTheMessageAndCancels) {
   StartEditor();
   Keys("{^K}{^U}");
   ASSERT_TRUE(RunUntilWait());
-  EXPECT_EQ(Row(1).substr(0, 29), "Command aborted - Press ESC  ");
+  EXPECT_EQ(VideoRowBytes(1).substr(0, 29), "Command aborted - Press ESC  ");
 
   StartEditor();
   Type("{^K}{^U}{Esc}{Pause}x");

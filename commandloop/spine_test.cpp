@@ -13,11 +13,6 @@
 namespace {
 using Lines = std::vector<std::string>;
 
-std::string Row(int row) {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) s += char(VideoCell(row, col).Ch);
-  return s;
-}
 
 std::string Attrs(int row, int from, int to) {
   static const char hex[] = "0123456789ABCDEF";
@@ -34,7 +29,7 @@ std::string Attrs(int row, int from, int to) {
 
 TEST(Startup, FirstScreenShowsStatusRulerAndScrollBar) {
   StartEditor();
-  EXPECT_EQ(Row(1), std::string("File: <None>") + std::string(28, ' ') +
+  EXPECT_EQ(VideoRowBytes(1), std::string("File: <None>") + std::string(28, ' ') +
                         "F10:MENU    WW    Pg   1 Ln    1 Col   1");
   EXPECT_EQ(Attrs(1, 1, 1), "0E ");
   EXPECT_EQ(Attrs(1, 41, 41), "0E ") << "the menu hint in the block colour";
@@ -43,10 +38,10 @@ TEST(Startup, FirstScreenShowsStatusRulerAndScrollBar) {
   ruler[0] = 'L';
   for (int c = 9; c < 75; c += 8) ruler[c - 1] = '\xC2';
   ruler[74] = 'R';
-  EXPECT_EQ(Row(2), ruler);
+  EXPECT_EQ(VideoRowBytes(2), ruler);
 
   for (int r = 3; r <= 25; ++r) {
-    EXPECT_EQ(Row(r).substr(0, 79), std::string(79, ' ')) << "row " << r;
+    EXPECT_EQ(VideoRowBytes(r).substr(0, 79), std::string(79, ' ')) << "row " << r;
     EXPECT_EQ(VideoCell(r, 1).Color, 0x07) << "row " << r;
     EXPECT_EQ(VideoCell(r, 80).Color, 0x70) << "row " << r;
   }
@@ -105,7 +100,7 @@ TEST(Shutdown, ExitEndsTheRunAndClearsTheScreen) {
   StartEditor();
   Type("{^K}x");
   EXPECT_TRUE(Rundown);
-  EXPECT_EQ(Row(1), std::string(80, ' '));
+  EXPECT_EQ(VideoRowBytes(1), std::string(80, ' '));
   EXPECT_EQ(TestConsole().cursorShape, CursorOn) << "the user's cursor is back";
 }
 
@@ -115,7 +110,7 @@ TEST(Shutdown, ChangedTextAsksFirst) {
   ASSERT_TRUE(RunUntilWait());
   bool found = false;
   for (int r = 1; r <= 25; ++r)
-    found = found || Row(r).find("Text file has changed. Save (Y/N)?") != std::string::npos;
+    found = found || VideoRowBytes(r).find("Text file has changed. Save (Y/N)?") != std::string::npos;
   EXPECT_TRUE(found);
 
   struct Case {
@@ -140,5 +135,5 @@ TEST(Scheduler, IdleStepSettlesPageAndLineOnTheStatusLine) {
   RunEditor();
   EXPECT_EQ(pagenumber, 2);
   EXPECT_EQ(Curwin->Clineno, 2);
-  EXPECT_EQ(Row(1).substr(58, 22), "Pg   2 Ln    2 Col   1");
+  EXPECT_EQ(VideoRowBytes(1).substr(58, 22), "Pg   2 Ln    2 Col   1");
 }

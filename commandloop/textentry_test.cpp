@@ -12,11 +12,6 @@
 namespace {
 using Lines = std::vector<std::string>;
 
-std::string Row(int row) {
-  std::string s;
-  for (int col = 1; col <= 80; ++col) s += char(VideoCell(row, col).Ch);
-  return s;
-}
 
 // Puts the cursor at a column of a line (1-based) as the movement commands would.
 void CursorAt(int line, int col) {
@@ -131,7 +126,7 @@ TEST(TextEntry, AWordWiderThanTheMarginsStaysAndIsReported) {
   Curwin->Rmargin = 10;
   Keys("abcdefghijkl");
   EXPECT_TRUE(RunUntilWait());
-  EXPECT_EQ(Row(1).substr(0, 46), "Word too long for current margins - Press ESC ");
+  EXPECT_EQ(VideoRowBytes(1).substr(0, 46), "Word too long for current margins - Press ESC ");
 
   StartEditor();
   Curwin->Rmargin = 10;
@@ -146,7 +141,7 @@ TEST(TextEntry, FullLinesAndColumn256) {
   CursorAt(1, 10);
   Keys("y");
   ASSERT_TRUE(RunUntilWait());
-  EXPECT_EQ(Row(1).substr(0, 26), "Line too long - Press ESC ");
+  EXPECT_EQ(VideoRowBytes(1).substr(0, 26), "Line too long - Press ESC ");
 
   StartEditor();
   Curwin->WW = false;

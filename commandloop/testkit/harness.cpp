@@ -93,6 +93,18 @@ bool RunUntilWait() {
   return false;
 }
 
+std::string VideoRowBytes(int row) {
+  std::string s;
+  for (int col = 1; col <= VideoCols; ++col) s += char(VideoCell(row, col).Ch);
+  return s;
+}
+
+std::string QueueContents() {
+  std::string s;
+  for (int i = Circout; i != Circin; i = (i + 1) % Deftypahd) s += char(Circbuf[i]);
+  return s;
+}
+
 std::vector<std::string> TextLines() {
   std::vector<std::string> out;
   Plinedesc p = Curwin->Curline;

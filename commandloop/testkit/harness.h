@@ -41,6 +41,11 @@ void Type(std::string_view script);
 // Like Run, but a wait on an empty script is expected: returns true when the editor is waiting.
 bool RunUntilWait();
 
+// Row r of video memory as its 80 code page 437 bytes.
+std::string VideoRowBytes(int row);
+// The codes waiting in the type-ahead queue, oldest first.
+std::string QueueContents();
+
 // The current window's text, one string per line, trailing blanks dropped.
 std::vector<std::string> TextLines();
 // Replaces the current window's text with these lines; the cursor goes to line 1, column 1.

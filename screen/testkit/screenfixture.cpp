@@ -21,17 +21,7 @@ Plinedesc NewLine(const std::string& text) {
 }  // namespace
 
 void ScreenFixture::SetUp() {
-  ResetPopup();
-  ResetTextstore();
-  ResetScreen();
-  ResetStatus();
-  ResetCursor();
-  ResetMenuState();
-  ResetInput();
-  ResetFiles();
-  ResetMacros();
-  ResetSettings();
-  std::memset(VideoMem, 0, sizeof VideoMem);
+  ResetAllSubsystems();
   console.onStarved = [] { throw KeyWaitStarved(); };
   PlatformSetConsole(&console);
   MemSetLimit(size_t(64) << 20);

@@ -10,13 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "commandloop/testkit/harness.h"
 #include "platform/headless.h"
 #include "textstore/textstore.h"
 
 // Thrown by the console when the code under test waits for a key that the script lacks.
-struct KeyWaitStarved : std::runtime_error {
-  KeyWaitStarved() : std::runtime_error("waits for a key but the key script is empty") {}
-};
+using KeyWaitStarved = KeyScriptEmpty;
 
 class ScreenFixture : public ::testing::Test {
  protected:
