@@ -72,6 +72,33 @@ def test_too_small_terminal_shows_notice_and_recovers():
         tam.close()
 
 
+def test_not_a_terminal_is_refused_in_one_line():
+    import pty
+    import subprocess
+    master, slave = pty.openpty()
+    try:
+        # Input from a file with output on a terminal, and the other way round.
+        for stdin, stdout in ((subprocess.DEVNULL, slave), (slave, subprocess.PIPE)):
+            r = subprocess.run([BINARY], stdin=stdin, stdout=stdout, stderr=subprocess.PIPE,
+                               timeout=10)
+            assert r.returncode != 0, r
+            assert r.stderr.decode().count("\n") == 1, r.stderr
+            assert r.stderr.startswith(b"tam: "), r.stderr
+    finally:
+        os.close(master)
+        os.close(slave)
+
+
+def test_dumb_terminal_is_refused():
+    tam = Tam(BINARY, env={"TERM": "dumb"})
+    try:
+        assert tam.wait_exit() != 0
+        tam.wait_for("dumb")
+    finally:
+        tam.close()
+
+
 if __name__ == "__main__":
     run_tests([test_start_screen, test_message_then_exit, test_unchanged_text_exits_at_once,
-               test_too_small_terminal_shows_notice_and_recovers])
+               test_too_small_terminal_shows_notice_and_recovers,
+               test_not_a_terminal_is_refused_in_one_line, test_dumb_terminal_is_refused])
