@@ -176,8 +176,10 @@ void BuildModeSequences() {
   size_t n = sizeof screenModes / sizeof screenModes[0];
   for (size_t i = 0; i < n; ++i) term.enterSequence += screenModes[i].enable;
   for (size_t i = n; i-- > 0;) term.leaveSequence += screenModes[i].disable;
-  fatalLeaveLength = std::min(term.leaveSequence.size(), sizeof fatalLeave);
-  std::memcpy(fatalLeave, term.leaveSequence.data(), fatalLeaveLength);
+  // A fatal signal may strike in the middle of a frame's escape sequence: CAN ends it first.
+  std::string fatal = "\x18" + term.leaveSequence;
+  fatalLeaveLength = std::min(fatal.size(), sizeof fatalLeave);
+  std::memcpy(fatalLeave, fatal.data(), fatalLeaveLength);
 }
 
 void MakeRaw() {
@@ -261,6 +263,7 @@ void DrainSignalPipe() {
 }
 
 void Suspend() {
+  bool wasEntered = term.entered;
   Leave();
   struct sigaction dfl {}, mine;
   dfl.sa_handler = SIG_DFL;
@@ -269,7 +272,7 @@ void Suspend() {
   raise(SIGTSTP);  // stops here until continued
   sigaction(SIGTSTP, &mine, nullptr);
   sigCont = 0;
-  Return();
+  if (wasEntered) Return();  // not while a child program has the terminal
 }
 
 void ProcessSignals(bool allowTerminate) {

@@ -301,7 +301,7 @@ TEST(Terminal, IdleWaitSleeps) {
   });
   child.Pump(50);
   child.Type("\x1b");  // a pending ESC must not make the wait spin either
-  rusage usage;
+  rusage usage{};
   EXPECT_EQ(child.Wait(5000, &usage), 0);
   double cpuMs = usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
                  usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
