@@ -650,6 +650,9 @@ void KeyParserInit(KeyParser& kp, bool utf8, int escTimeoutMs) {
 
 void KeyParserFeed(KeyParser& kp, const uint8_t* bytes, size_t n, int64_t nowMs) {
   if (Expired(kp, nowMs)) ResolveExpired(kp, nowMs);
+  // The rest of a discarded sequence arrives at once; bytes after a pause are typed again.
+  if (kp.skippingSequence && nowMs - kp.lastFeedMs >= kp.escTimeoutMs) kp.skippingSequence = false;
+  kp.lastFeedMs = nowMs;
   bool hadPending = !kp.pending.empty();
   kp.pending.append(reinterpret_cast<const char*>(bytes), n);
   size_t used = ParseAll(kp);

@@ -30,6 +30,7 @@ struct KeyParser {
   bool pasteAfterCR = false;     // a pasted CR was just seen: a following LF is the same line end
   bool pasteRefusedOnce = false; // this paste has already reported an unmappable character
   bool skippingSequence = false; // an overlong sequence is being discarded up to its final byte
+  int64_t lastFeedMs = 0;        // when bytes last arrived
   uint8_t lockFlags = 0;    // Caps/Num Lock as the terminal last reported them
 };
 

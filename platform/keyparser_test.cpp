@@ -307,6 +307,26 @@ TEST(KeyParser, BytesAfterTheTimeoutStartAfresh) {
   EXPECT_EQ(KeyParserNext(kp, 300, k), KeyParse::Nothing);
 }
 
+TEST(KeyParser, AnOverlongSequenceDoesNotSwallowLaterTyping) {
+  KeyParser kp;
+  KeyParserInit(kp, true, 50);
+  BiosKey k;
+  std::string junk = "\x1b[" + std::string(200, '5');
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>(junk.data()), junk.size(), 0);
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>("55~"), 3, 10);  // its end
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>("55"), 2, 20);
+  EXPECT_EQ(KeyParserNext(kp, 20, k), KeyParse::Key);
+  EXPECT_EQ(k.ch, '5');
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>(junk.data()), junk.size(), 100);
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>("7x"), 2, 1000);  // typed much later
+  ASSERT_EQ(KeyParserNext(kp, 1000, k), KeyParse::Key);
+  EXPECT_EQ(k.ch, '5');
+  ASSERT_EQ(KeyParserNext(kp, 1000, k), KeyParse::Key);
+  EXPECT_EQ(k.ch, '7');
+  ASSERT_EQ(KeyParserNext(kp, 1000, k), KeyParse::Key);
+  EXPECT_EQ(k.ch, 'x');
+}
+
 TEST(KeyParser, PartialUtf8HasNoDeadline) {
   KeyParser kp;
   KeyParserInit(kp, true, 50);
