@@ -350,7 +350,7 @@ void Wait(int timeoutMs) {
   pollfd fds[2] = {{term.hungUp ? -1 : term.fd, POLLIN, 0}, {term.pipeRead, POLLIN, 0}};
   int r = poll(fds, 2, timeout);
   if (r > 0 && (fds[1].revents & POLLIN)) DrainSignalPipe();
-  if (r > 0 && (fds[0].revents & (POLLERR | POLLNVAL))) term.hungUp = true;
+  if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) term.hungUp = true;
   ProcessSignals(true);
   ReadInput();
 }

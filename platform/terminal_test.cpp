@@ -84,7 +84,7 @@ struct PtyChild {
     poll(fds, 2, ms);
     char buf[4096];
     ssize_t n;
-    while ((n = read(master, buf, sizeof buf)) > 0) {
+    while (master >= 0 && (n = read(master, buf, sizeof buf)) > 0) {
       output.append(buf, size_t(n));
       vterm_input_write(vt, buf, size_t(n));
     }
@@ -273,6 +273,23 @@ TEST(Terminal, TerminateSignalsPutTheTerminalBack) {
     EXPECT_TRUE(Has(child.output, "\x1b[?1049l"));
     EXPECT_TRUE(child.Cooked());
   }
+}
+
+TEST(Terminal, AVanishedTerminalEndsTheProgram) {
+  PtyChild child(25, 80, "xterm", [](int report) {
+    std::string error;
+    if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    signal(SIGHUP, SIG_IGN);  // the hang-up must be noticed even without its signal
+    Report(report, "ready\n");
+    for (;;) {
+      if (BiosKeyWaiting()) BiosReadKey();
+      BiosWaitForKey(-1);
+    }
+  });
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "ready\n"); })) << child.messages;
+  close(child.master);
+  child.master = -1;
+  EXPECT_EQ(child.Wait(5000), 128 + SIGHUP);
 }
 
 TEST(Terminal, FatalSignalPutsTheTerminalBack) {
