@@ -241,10 +241,11 @@ int DecodeUtf8(const uint8_t* p, size_t n, char32_t& cp) {
 }
 
 // A typed character outside ASCII, as code page 437. Codes below 0x20 and 0x7F would reach the
-// editor as commands, so a character that maps there is refused like one the set lacks.
+// editor as commands, and 0xFF (the no-break space) as "no operation", so a character that maps
+// there is refused like one the set lacks: the user hears the beep instead of losing the key.
 bool TextCode(char32_t cp, uint8_t& code) {
   int c = UnicodeToCp437(cp);
-  if (c < 0x20 || c == 0x7F) return false;
+  if (c < 0x20 || c == 0x7F || c == 0xFF) return false;
   code = uint8_t(c);
   return true;
 }

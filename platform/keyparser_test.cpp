@@ -212,6 +212,7 @@ TEST(KeyParser, Utf8BecomesCodePage437) {
       {"\xce\xb1\xc3\x9f", {"#E0:00", "#E1:00"}},                     // alpha, sharp s
       {"\xe6\x97\xa5x", {"refused", "x"}},                            // not in the set
       {"\xe2\x98\xba\xe2\x8c\x82", {"refused", "refused"}},          // glyphs of codes 1, 127
+      {"\xc2\xa0", {"refused"}},                                       // no-break space: code 255
       {"\xf0\x9f\x98\x80", {"refused"}},
       {"\xc3" "a\x80" "b", {"a", "b"}},                                // broken UTF-8
       {"\xe0\x80\xaf" "c\xed\xa0\x80" "d", {"c", "d"}},              // overlong, surrogate
