@@ -347,6 +347,21 @@ int TildeKey(int n, bool& shifted) {
   return -1;
 }
 
+// The keys that CSI and SS3 forms share, by their final letter; -1 for any other final.
+int LetterKey(uint8_t f) {
+  switch (f) {
+    case 'A': return kUp;
+    case 'B': return kDown;
+    case 'C': return kRight;
+    case 'D': return kLeft;
+    case 'H': return kHome;
+    case 'F': return kEnd;
+    case 'E': return kBegin;
+    case 'P': case 'Q': case 'R': case 'S': return kF1 + (f - 'P');
+    default: return -1;
+  }
+}
+
 // CSI with final byte f, parameter bytes params, no prefix or intermediates.
 Step InterpretCsi(KeyParser& kp, size_t used, const uint8_t* params, size_t np, uint8_t f) {
   Params ps = ParseParams(params, np);
@@ -358,17 +373,10 @@ Step InterpretCsi(KeyParser& kp, size_t used, const uint8_t* params, size_t np, 
       // cursor position, which is never typed.
       if (Param(ps, 0, 1) != 1) return Drop(used);
       Mods m = DecodeMods(kp, Param(ps, 1, 1));
-      int key;
-      switch (f) {
-        case 'A': key = kUp; break;
-        case 'B': key = kDown; break;
-        case 'C': key = kRight; break;
-        case 'D': key = kLeft; break;
-        case 'H': key = kHome; break;
-        case 'F': key = kEnd; break;
-        case 'E': key = kBegin; break;
-        case 'Z': key = kTab; m.shift = true; break;
-        default: key = kF1 + (f - 'P'); break;
+      int key = LetterKey(f);
+      if (f == 'Z') {  // back tab
+        key = kTab;
+        m.shift = true;
       }
       return KeyStep(used, NamedKeyWithMods(key, m));
     }
@@ -465,17 +473,9 @@ Step ParseSs3(KeyParser& kp, const uint8_t* p, size_t n) {
   Params ps = ParseParams(p + 2, i - 2);
   // Older terminals put the modifier alone: ESC O 5 A; newer ones as in CSI: ESC O 1 ; 5 A.
   Mods m = DecodeMods(kp, ps.count > 0 ? Param(ps, ps.count - 1, 1) : 1);
-  int key = -1;
+  int key = LetterKey(f);
   switch (f) {
-    case 'A': key = kUp; break;
-    case 'B': key = kDown; break;
-    case 'C': key = kRight; break;
-    case 'D': key = kLeft; break;
-    case 'H': key = kHome; break;
-    case 'F': key = kEnd; break;
-    case 'E': key = kBegin; break;
     case 'M': key = kEnter; break;  // keypad Enter
-    case 'P': case 'Q': case 'R': case 'S': key = kF1 + (f - 'P'); break;
     // PuTTY's VT100+ function keys F5..F12.
     case 'T': case 'U': case 'V': case 'W': case 'X': case 'Y': case 'Z': key = kF1 + 4 + (f - 'T'); break;
     case '[': key = kF1 + 11; break;

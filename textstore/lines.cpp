@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "screen/screen.h"  // before popup.h, which uses Character without including it
+#include "screen/screen.h"
 #include "screen/popup.h"
 #include "screen/status.h"
 #include "textstore/textstore.h"

@@ -117,13 +117,20 @@ std::vector<std::string> TextLines() {
   return out;
 }
 
-void SetText(const std::vector<std::string>& lines) {
-  // Build the new lines first, then hang them into the window in place of the old text, which
-  // goes to the undo list like any removed line.
+void ReplaceText(Pwindesc w, const std::vector<std::string>& lines) {
+  // The old lines are freed outright (not put on the undo list): a test's text replaces them.
+  beginlineno = endlineno = nullptr;
+  for (Plinedesc& m : Marker) m = nullptr;
+  Plinedesc old = w->Curline;
+  while (old->Backlink) old = old->Backlink;
+  while (old) {
+    Plinedesc next = old->Fwdlink;
+    EditDestxtdes(old);
+    old = next;
+  }
   Plinedesc first = nullptr, prev = nullptr;
   for (const std::string& s : lines.empty() ? std::vector<std::string>{""} : lines) {
-    Plinedesc q = EditMaktxtdes(int(s.size()) + 1);
-    ASSERT_NE(q, nullptr);
+    Plinedesc q = EditMaktxtdes(int(s.size()));
     std::memcpy(q->Txt + 1, s.data(), s.size());
     q->Backlink = prev;
     q->Fwdlink = nullptr;
@@ -131,19 +138,14 @@ void SetText(const std::vector<std::string>& lines) {
     else first = q;
     prev = q;
   }
-  beginlineno = endlineno = nullptr;
-  for (Plinedesc& m : Marker) m = nullptr;
-  Plinedesc old = Curwin->Curline;
-  while (old->Backlink) old = old->Backlink;
-  while (old) {
-    Plinedesc next = old->Fwdlink;
-    EditDestxtdes(old);
-    old = next;
-  }
-  Curwin->Topline = Curwin->Curline = first;
-  Curwin->Lineno = 1;
-  Curwin->Colno = 1;
-  Curwin->Leftedge = 1;
+  w->Topline = w->Curline = first;
+  w->Lineno = 1;
+  w->Colno = 1;
+  w->Leftedge = 1;
+}
+
+void SetText(const std::vector<std::string>& lines) {
+  ReplaceText(Curwin, lines);
   EditRealign();
   EditBackground();
 }

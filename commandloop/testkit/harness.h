@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "textstore/textstore.h"
 
 struct EditorStart {
   int termRows = 25;
@@ -48,5 +49,8 @@ std::string QueueContents();
 
 // The current window's text, one string per line, trailing blanks dropped.
 std::vector<std::string> TextLines();
-// Replaces the current window's text with these lines; the cursor goes to line 1, column 1.
+// Replaces window w's text (not shared with another window) with these lines, code page 437
+// bytes; the cursor goes to line 1, column 1, the view to the first line. No repaint.
+void ReplaceText(Pwindesc w, const std::vector<std::string>& lines);
+// ReplaceText on the current window, then realign and repaint.
 void SetText(const std::vector<std::string>& lines);

@@ -12,14 +12,6 @@
 #include "settings/macros.h"
 #include "settings/settings.h"
 
-namespace {
-Plinedesc NewLine(const std::string& text) {
-  Plinedesc p = EditMaktxtdes(int(text.size()));
-  std::memcpy(p->Txt + 1, text.data(), text.size());
-  return p;
-}
-}  // namespace
-
 void ScreenFixture::SetUp() {
   ResetAllSubsystems();
   console.onStarved = [] { throw KeyWaitStarved(); };
@@ -55,26 +47,7 @@ Pwindesc ScreenFixture::OpenWindow(int first, int last, const std::vector<std::s
 }
 
 void ScreenFixture::SetLines(Pwindesc w, const std::vector<std::string>& lines) {
-  Plinedesc p = w->Topline;
-  while (p->Backlink) p = p->Backlink;
-  while (p) {
-    Plinedesc next = p->Fwdlink;
-    EditDestxtdes(p);
-    p = next;
-  }
-  Plinedesc head = NewLine(lines.empty() ? std::string() : lines[0]);
-  head->Fwdlink = head->Backlink = nullptr;
-  Plinedesc prev = head;
-  for (size_t i = 1; i < lines.size(); ++i) {
-    Plinedesc q = NewLine(lines[i]);
-    q->Backlink = prev;
-    q->Fwdlink = nullptr;
-    prev->Fwdlink = q;
-    prev = q;
-  }
-  w->Topline = w->Curline = head;
-  w->Lineno = 1;
-  w->Colno = 1;
+  ReplaceText(w, lines);
 }
 
 Plinedesc ScreenFixture::LineAt(Pwindesc w, int n) {
