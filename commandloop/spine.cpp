@@ -163,6 +163,7 @@ void Init() {
   rulerline(Tabdef);
   Curwin->Colno = Lmargindef;
   Flags = Graphics ? 1 : 0;
+  getflags();
   EditBackground();
   updstatline = true;
 }

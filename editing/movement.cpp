@@ -17,6 +17,7 @@ void EditToggleInsert() { Curwin->Insertflag = Curwin->Insertflag == Insert ? Ty
 
 void ToggleInsert() {
   EditToggleInsert();
+  getflags();
   // While the pull-down menu toggles the mode it sets the cursor shape itself when it closes.
   if (!updateinsert) SetCursorForInsertflag();
   Userstatusline(Curwin);

@@ -1,5 +1,8 @@
 #include "screen/menustate.h"
 
+#include "settings/settings.h"
+#include "textstore/textstore.h"
+
 bool pulldown = false;
 bool updateinsert = false;
 int NoSelection = 0;
@@ -14,4 +17,11 @@ void ResetMenuState() {
   CurrSubmenu = 1;
   helpmenu = false;
   XPosition = YPosition = 1;
+}
+
+void getflags() {
+  if (Curwin == nullptr) return;
+  Insertdef = Curwin->Insertflag == Insert;
+  Wordwpdef = Curwin->WW;
+  Autoindef = Curwin->AI;
 }

@@ -8,4 +8,8 @@ extern int CurrSubmenu;    // current bar entry
 extern bool helpmenu;      // open the bar on its help menu
 extern int XPosition, YPosition;  // top-left corner of the bar's frame
 
+// Takes the current window's insert, word-wrap and auto-indent modes as the defaults for new
+// windows. The menus' ON/OFF item texts are refreshed here too once the menus exist.
+void getflags();
+
 void ResetMenuState();
