@@ -8,6 +8,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
+#include "editing/blocks.h"
 #include "editing/movement.h"
 #include "screen/status.h"
 #include "textstore/textstore.h"
@@ -33,7 +34,13 @@ void EditPrccmd(uint8_t code) {
 
 void EditK() {
   switch (SecondChar("^K")) {
+    case 2: EditBlockBeginCommand(); break;  // B, F7
+    case 3: EditBlockCopy(); break;          // C, Ctrl-F7
+    case 8: EditBlockHide(); break;          // H
+    case 11: EditBlockEndCommand(); break;   // K, F8
+    case 22: EditBlockMove(); break;         // V, Ctrl-F8
     case 24: exitfile(); break;  // X, Alt-X
+    case 25: EditBlockDelete(); break;       // Y
     default: break;
   }
 }
@@ -42,6 +49,8 @@ void EditO() { SecondChar("^O"); }
 
 void EditQ() {
   switch (SecondChar("^Q")) {
+    case 2: EditTopBlock(); break;        // B
+    case 11: EditBottomBlock(); break;    // K
     case 19: EditBeginningLine(); break;  // S, Home
     default: break;
   }
