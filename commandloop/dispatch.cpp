@@ -9,7 +9,9 @@
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
 #include "editing/movement.h"
+#include "editing/shaping.h"
 #include "screen/status.h"
+#include "settings/settings.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -19,6 +21,7 @@ constexpr uint8_t NoOperation = 255;
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
+    case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
     case 13: EditNewLine(); break;         // ^M, Enter
@@ -38,16 +41,35 @@ void EditK() {
   }
 }
 
-void EditO() { SecondChar("^O"); }
+void EditO() {
+  switch (SecondChar("^O")) {
+    case 3: EditCenterLine(); break;  // C, Alt-C
+    case 7:                           // G, Alt-G
+      ToggleGraphics();
+      RepaintBothWindows();
+      break;
+    case 11: ChangeCase(); break;      // K
+    case 12: LeftMargin(); break;      // L, Alt-L
+    case 18: RightMargin(); break;     // R, Alt-R
+    case 23: ToggleWordwrap(); break;  // W
+    default: break;
+  }
+}
 
 void EditQ() {
   switch (SecondChar("^Q")) {
+    case 9: ToggleAutoIndent(); break;    // I
     case 19: EditBeginningLine(); break;  // S, Home
     default: break;
   }
 }
 
-void EditN() { SecondChar("^N"); }
+void EditN() {
+  switch (SecondChar("^N")) {
+    case 10: togglejustify(); break;  // J, Alt-J
+    default: break;
+  }
+}
 
 void EditInsertCtrlChar() {
   uint8_t c = EditCtrlChar();
