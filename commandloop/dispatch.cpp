@@ -21,6 +21,7 @@ constexpr uint8_t NoOperation = 255;
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
+    case 5: EditUpLine(); break;           // ^E, Up
     case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
@@ -30,6 +31,9 @@ void EditPrccmd(uint8_t code) {
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
     case 22: ToggleInsert(); break;        // ^V, Ins
+    case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
+    case 24: EditDownLine(); break;        // ^X, Down
+    case 26: EditWindowBottomFile(); break;  // ^Z, Ctrl-PgDn
     default: break;                        // 0, 28..31 and codes not bound yet
   }
 }
@@ -58,7 +62,10 @@ void EditO() {
 
 void EditQ() {
   switch (SecondChar("^Q")) {
-    case 9: ToggleAutoIndent(); break;    // I
+    case 3: EditWindowBottomFile(); break;  // C
+    case 4: EditEndLine(); break;           // D, End
+    case 9: ToggleAutoIndent(); break;      // I
+    case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;  // S, Home
     default: break;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "editing/movement.h"
 #include "editing/reformat.h"
 #include "files/files.h"
 #include "screen/menustate.h"
@@ -20,6 +21,10 @@ namespace {
 constexpr uint8_t FormFeed = 12;
 constexpr int MessageBadMargin = 31, MessageNoMemory = 35, MessageLineTooLong = 41;
 constexpr int LargestPageValue = 32767;
+
+void RepaintOtherWindow() {
+  if (SecondWindow && !zoom && Curwin->Fwdlink != Curwin) EditUpdwindow(Curwin->Fwdlink);
+}
 
 bool MarkRunsToLineEnd(Plinedesc p) { return p->endcol != 0 && p->endcol == p->BuffLen; }
 
@@ -154,7 +159,7 @@ bool Refuse() {
 }  // namespace
 
 void RepaintBothWindows() {
-  if (SecondWindow && !zoom && Curwin->Fwdlink != Curwin) EditUpdwindow(Curwin->Fwdlink);
+  RepaintOtherWindow();
   EditBackground();
 }
 
@@ -174,9 +179,8 @@ void EditCenterLine() {
     if (newfirst > first) CentreRight(p, first, span, newfirst);
     else if (newfirst < first) CentreLeft(p, first, span, newfirst);
   }
-  // The cursor goes just after the last non-blank character with EditEndLine, which comes with
-  // the cursor movement commands; until then the line is only repainted.
-  RepaintBothWindows();
+  RepaintOtherWindow();
+  EditEndLine();
 }
 
 void ChangeCase() {

@@ -211,16 +211,17 @@ TEST(Centre, BetweenTheMarginsWithPrintCodesTakingNoWidth) {
     std::string line;
     int lmargin, rmargin;
     std::string expect;
+    int expectCol;  // just after the text, or the left margin on a blank line
   } cases[] = {
-      {"abc between 1 and 10", "abc", 1, 10, "   abc"},
-      {"from the right", "          abc", 1, 10, "   abc"},
-      {"already centred", "   abc", 1, 10, "   abc"},
-      {"margins 5 and 20", "abcd", 5, 20, std::string(10, ' ') + "abcd"},
-      {"print codes count no width", "\x02" "abc\x02", 1, 10, "   \x02" "abc\x02"},
-      {"wider than the margins stays", "  abcdefghijk", 1, 10, "  abcdefghijk"},
-      {"as wide as the margins", "    abcdefghij", 1, 10, "abcdefghij"},
-      {"a blank line stays blank", "", 1, 10, ""},
-      {"inner blanks are kept", "a  b", 1, 10, "   a  b"},
+      {"abc between 1 and 10", "abc", 1, 10, "   abc", 7},
+      {"from the right", "          abc", 1, 10, "   abc", 7},
+      {"already centred", "   abc", 1, 10, "   abc", 7},
+      {"margins 5 and 20", "abcd", 5, 20, std::string(10, ' ') + "abcd", 15},
+      {"print codes count no width", "\x02" "abc\x02", 1, 10, "   \x02" "abc\x02", 9},
+      {"wider than the margins stays", "  abcdefghijk", 1, 10, "  abcdefghijk", 14},
+      {"as wide as the margins", "    abcdefghij", 1, 10, "abcdefghij", 11},
+      {"a blank line stays blank", "", 3, 10, "", 3},
+      {"inner blanks are kept", "a  b", 1, 10, "   a  b", 8},
   };
   for (const Case& c : cases) {
     StartEditor();
@@ -229,6 +230,7 @@ TEST(Centre, BetweenTheMarginsWithPrintCodesTakingNoWidth) {
     Curwin->Rmargin = c.rmargin;
     Type("{^O}c");
     EXPECT_EQ(TextLines(), Lines{c.expect}) << c.what;
+    EXPECT_EQ(Curwin->Colno, c.expectCol) << c.what;
     EXPECT_TRUE(EditChangeFlag) << c.what;
   }
 }
@@ -246,6 +248,8 @@ TEST(Centre, MovingLeftLeavesOnlyBlanksBehind) {
   EXPECT_EQ(TextLenn(p->Txt, p->BuffLen, first, last), 6);
   EXPECT_EQ(first, 3);
   EXPECT_EQ(last, 8);
+  EXPECT_EQ(Curwin->Colno, 9);
+  EXPECT_EQ(VideoRowBytes(3).substr(0, 10), "  " + std::string(reinterpret_cast<char*>(p->Txt + 3), 6) + "  ");
 }
 
 TEST(Centre, AFormFeedLineIsLeftAlone) {
