@@ -40,15 +40,17 @@ void MoveMarks(Plinedesc p, int d, bool toLineEnd) {
     p->endcol = uint8_t(toLineEnd ? p->BuffLen : std::clamp(p->endcol + d, 1, int(p->BuffLen)));
 }
 
-void CentreRight(Plinedesc p, int first, int span, int newfirst) {
+// False, with the message shown and nothing changed, when memory is short.
+bool CentreRight(Plinedesc p, int first, int span, int newfirst) {
   bool toLineEnd = MarkRunsToLineEnd(p);
   if (!EditSizeline(p, newfirst + span + 1)) {
     EditErrormsg(MessageNoMemory);
-    return;
+    return false;
   }
   std::memmove(p->Txt + newfirst, p->Txt + first, size_t(span));
   std::memset(p->Txt + 1, ' ', size_t(newfirst - 1));
   MoveMarks(p, newfirst - first, toLineEnd);
+  return true;
 }
 
 // The buffer is fitted to the moved text afterwards; should that fail the text has moved all
@@ -176,8 +178,8 @@ void EditCenterLine() {
     // Many print codes can put the start so far right that the text would run past column
     // 255; it then ends there instead.
     newfirst = std::min(newfirst, Maxlinelength + 1 - span);
-    if (newfirst > first) CentreRight(p, first, span, newfirst);
-    else if (newfirst < first) CentreLeft(p, first, span, newfirst);
+    if (newfirst > first && !CentreRight(p, first, span, newfirst)) return;
+    if (newfirst < first) CentreLeft(p, first, span, newfirst);
   }
   RepaintOtherWindow();
   EditEndLine();

@@ -310,6 +310,25 @@ TEST(Centre, NoMemoryToGrowTheLineChangesNothing) {
   Type("{^O}c{Pause}{Esc}");
   EXPECT_EQ(IOSave, 35);
   EXPECT_EQ(TextLines(), Lines{"abc"});
+  EXPECT_EQ(Curwin->Colno, 1);
+}
+
+TEST(Centre, NoMemoryToFitTheBufferAfterMovingLeftKeepsTheMovedText) {
+  StartEditor();
+  SetText({std::string(40, ' ') + "abc"});
+  Curwin->Rmargin = 10;
+  BlockOn(1, 41, 43);
+  int bufflen = Curwin->Curline->BuffLen;
+  MemSetLimit(MemAllocated() + 4096);
+  Type("{^O}c{Pause}{Esc}");
+  EXPECT_EQ(IOSave, 35);
+  Plinedesc p = Curwin->Curline;
+  EXPECT_EQ(TextLines(), Lines{"   abc"});
+  EXPECT_EQ(p->BuffLen, bufflen) << "the larger buffer stays";
+  EXPECT_EQ(p->begincol, 4) << "the block still covers the text";
+  EXPECT_EQ(p->endcol, 6);
+  EXPECT_EQ(Curwin->Colno, 7);
+  EXPECT_EQ(VideoRowBytes(3).substr(0, 7), "   abc ");
 }
 
 // ---- Case -----------------------------------------------------------------------------------
