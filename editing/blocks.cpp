@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "commandloop/spine.h"
+#include "editing/movement.h"
 #include "files/files.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
@@ -655,8 +656,7 @@ void EditBottomBlock() {
   if (!ShowWindow(w)) return;
   Curwin->Curline = endlineno;
   Curwin->Colno = std::max(int(endlineno->endcol), 1);
-  EditRealign();
-  EditBackground();
+  EditAlignLast();
   updstatline = true;
 }
 

@@ -269,6 +269,14 @@ TEST(BlockJumps, TopAndBottomOfTheBlock) {
   Type("{^Q}k");
   EXPECT_EQ(Curwin->Curline, endlineno);
   EXPECT_EQ(Curwin->Colno, 4);
+  EXPECT_EQ(Curwin->Lineno, Curwin->Lastlineno - Curwin->Firstlineno) << "on the last row";
+  // Near the top of the text the end line goes as low as the lines above allow.
+  MarkBlock(Curwin, 1, 1, 3, 2);
+  CursorAt(50, 1);
+  Type("{^Q}k");
+  EXPECT_EQ(Curwin->Topline, LineOf(Curwin, 1));
+  EXPECT_EQ(Curwin->Lineno, 3);
+  MarkBlock(Curwin, 30, 3, 40, 4);
 
   // An end at column 0 puts the cursor on column 1.
   MarkBlock(Curwin, 30, 3, 40, 0);
