@@ -8,6 +8,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
+#include "editing/deleting.h"
 #include "editing/movement.h"
 #include "screen/status.h"
 #include "textstore/textstore.h"
@@ -19,6 +20,8 @@ constexpr uint8_t NoOperation = 255;
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
+    case 7: EditDeleteRightChar(); break;  // ^G
+    case 8: EditDeleteLeftChar(); break;   // ^H, Backspace
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
     case 13: EditNewLine(); break;         // ^M, Enter
@@ -26,7 +29,11 @@ void EditPrccmd(uint8_t code) {
     case 15: EditO(); break;               // ^O prefix
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
+    case 20: EditDeleteRightWord(); break; // ^T
     case 22: ToggleInsert(); break;        // ^V, Ins
+    case 25: EditDeleteLine(); break;      // ^Y
+    case 27: EditUndo(); break;            // Escape
+    case 127: EditDeleteRightChar(); break;  // Del
     default: break;                        // 0, 28..31 and codes not bound yet
   }
 }
@@ -38,16 +45,28 @@ void EditK() {
   }
 }
 
-void EditO() { SecondChar("^O"); }
-
-void EditQ() {
-  switch (SecondChar("^Q")) {
-    case 19: EditBeginningLine(); break;  // S, Home
+void EditO() {
+  switch (SecondChar("^O")) {
+    case 19: setundolimit(); break;  // S
     default: break;
   }
 }
 
-void EditN() { SecondChar("^N"); }
+void EditQ() {
+  switch (SecondChar("^Q")) {
+    case 19: EditBeginningLine(); break;  // S, Home
+    case 25: EditDeleteTextRight(); break;  // Y
+    default: break;
+  }
+}
+
+void EditN() {
+  switch (SecondChar("^N")) {
+    case 1: undelete(); break;     // A, Alt-F9
+    case 2: unbackspace(); break;  // B, Alt-F10
+    default: break;
+  }
+}
 
 void EditInsertCtrlChar() {
   uint8_t c = EditCtrlChar();
