@@ -45,13 +45,11 @@ int LastCol(Plinedesc p) {
 
 bool HasMark(Plinedesc p) { return p->begincol != 0 || p->endcol != 0; }
 
-// The marks after the character at column col went and the rest of the line closed up.
+// The marks after the character at column col went and the rest of the line closed up: a mark
+// keeps to the characters it covered, and one that ran to the buffer end still does.
 void MarksAfterRemovalAt(Plinedesc p, int col) {
-  if (p->endcol >= col) --p->endcol;
-  if (p->begincol >= col) {
-    --p->begincol;
-    if (p->begincol == 0 && p->endcol > 0) p->begincol = 1;
-  }
+  if (p->begincol > col) --p->begincol;
+  if (p->endcol >= col && p->endcol < p->BuffLen) --p->endcol;
 }
 
 // Columns from..BuffLen move left to start at to; the columns freed at the end become blanks.
@@ -61,7 +59,7 @@ void CloseUp(Plinedesc p, int to, int from) {
   std::memset(p->Txt + to + std::max(n, 0), Blank, size_t(from - to));
 }
 
-// A line of one window that the cursor left for the line above.
+// Where the cursor stood before Backspace left its line, to go back there when the join is refused.
 struct CursorPlace {
   Plinedesc Topline, Curline;
   int Lineno, Colno, Leftedge;
@@ -127,8 +125,7 @@ void DeleteLeftInLine(Pwindesc w) {
     int c = w->Colno - 1;  // the column that goes
     RecordBackspace(p->Txt[c]);
     CloseUp(p, c, c + 1);
-    if (p->begincol > c) --p->begincol;
-    if (p->endcol >= c && p->endcol < p->BuffLen) --p->endcol;
+    MarksAfterRemovalAt(p, c);
   }
   --w->Colno;
   EditPlaceCursor();
@@ -211,9 +208,12 @@ void LinkAboveCursor(Pwindesc w, Plinedesc q) {
 
 // Return typed by the replay; false when it failed for memory (already reported).
 bool ReplayLineBreak() {
+  uint8_t before = IOSave;
   IOSave = 0;
   EditNewLine();
-  return IOSave != NoMemoryMsg;
+  if (IOSave == NoMemoryMsg) return false;
+  IOSave = before;
+  return true;
 }
 
 // One character of a delete buffer typed back at the cursor; it leaves the buffer only once
@@ -292,7 +292,7 @@ void EditDeleteRightWord() {
     int col = s;
     while (ClassOf(p->Txt[col]) == cls && col < p->BuffLen) {
       RecordDelete(p->Txt[col]);
-      MarksAfterRemovalAt(p, col);
+      MarksAfterRemovalAt(p, s);  // each character goes from the cursor column once closed up
       ++col;
     }
     RecordDelete(Blank);
