@@ -9,6 +9,7 @@
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
 #include "editing/blocks.h"
+#include "editing/deleting.h"
 #include "editing/movement.h"
 #include "editing/shaping.h"
 #include "screen/status.h"
@@ -23,6 +24,8 @@ constexpr uint8_t NoOperation = 255;
 void EditPrccmd(uint8_t code) {
   switch (code) {
     case 5: EditUpLine(); break;           // ^E, Up
+    case 7: EditDeleteRightChar(); break;  // ^G
+    case 8: EditDeleteLeftChar(); break;   // ^H, Backspace
     case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
@@ -31,10 +34,14 @@ void EditPrccmd(uint8_t code) {
     case 15: EditO(); break;               // ^O prefix
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
+    case 20: EditDeleteRightWord(); break; // ^T
     case 22: ToggleInsert(); break;        // ^V, Ins
     case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
     case 24: EditDownLine(); break;        // ^X, Down
+    case 25: EditDeleteLine(); break;      // ^Y
     case 26: EditWindowBottomFile(); break;  // ^Z, Ctrl-PgDn
+    case 27: EditUndo(); break;            // Escape
+    case 127: EditDeleteRightChar(); break;  // Del
     default: break;                        // 0, 28..31 and codes not bound yet
   }
 }
@@ -62,6 +69,7 @@ void EditO() {
     case 11: ChangeCase(); break;      // K
     case 12: LeftMargin(); break;      // L, Alt-L
     case 18: RightMargin(); break;     // R, Alt-R
+    case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
     default: break;
   }
@@ -76,12 +84,15 @@ void EditQ() {
     case 11: EditBottomBlock(); break;      // K
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;  // S, Home
+    case 25: EditDeleteTextRight(); break;  // Y
     default: break;
   }
 }
 
 void EditN() {
   switch (SecondChar("^N")) {
+    case 1: undelete(); break;        // A, Alt-F9
+    case 2: unbackspace(); break;     // B, Alt-F10
     case 10: togglejustify(); break;  // J, Alt-J
     default: break;
   }

@@ -592,6 +592,20 @@ TEST(BlockDelete, OneTwoAndManyLines) {
   }
 }
 
+TEST(BlockDelete, UndoBringsBackTheEndLineWhole) {
+  StartEditor();
+  SetText(Four);
+  MarkBlock(Curwin, 1, 5, 3, 4);
+  CursorAt(2, 1);
+  Type("{^K}y");
+  ASSERT_EQ(TextLines(), (Lines{"one  five", "six"}));
+  Type("{Esc}");
+  EXPECT_EQ(TextLines(), (Lines{"four five", "one  five", "six"}));
+  EXPECT_TRUE(NoMarksAnywhere());
+  Type("{Esc}");
+  EXPECT_EQ(TextLines(), (Lines{"three", "four five", "one  five", "six"}));
+}
+
 TEST(BlockDelete, WithUndoOffTheLinesAreFreed) {
   StartEditor();
   SetText(Four);
