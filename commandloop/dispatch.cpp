@@ -9,6 +9,7 @@
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
 #include "editing/movement.h"
+#include "files/files.h"
 #include "screen/status.h"
 #include "textstore/textstore.h"
 
@@ -33,7 +34,11 @@ void EditPrccmd(uint8_t code) {
 
 void EditK() {
   switch (SecondChar("^K")) {
-    case 24: exitfile(); break;  // X, Alt-X
+    case 4: Savefile(); break;        // D, F2
+    case 18: ReadBlock(); break;      // R
+    case 19: Savefile(); break;       // S
+    case 23: WriteFile(true); break;  // W
+    case 24: exitfile(); break;       // X, Alt-X
     default: break;
   }
 }
@@ -42,12 +47,18 @@ void EditO() { SecondChar("^O"); }
 
 void EditQ() {
   switch (SecondChar("^Q")) {
-    case 19: EditBeginningLine(); break;  // S, Home
+    case 19: EditBeginningLine(); break;    // S, Home
+    case 23: ConvertWordStarText(); break;  // W
     default: break;
   }
 }
 
-void EditN() { SecondChar("^N"); }
+void EditN() {
+  switch (SecondChar("^N")) {
+    case 12: WriteFile(false); break;  // L, Ctrl-F2
+    default: break;
+  }
+}
 
 void EditInsertCtrlChar() {
   uint8_t c = EditCtrlChar();
