@@ -96,6 +96,7 @@ std::vector<TextLine> ModelRead(const std::string& file) {
     emit(part, soft);
   }
   if (start < bytes.size()) emit(bytes.substr(start), false);
+  if (lines.empty()) lines.push_back({"", false});  // the window keeps its one empty line
   // The text keeps its blanks, but they are not told apart from the padding of a line.
   for (TextLine& l : lines) l.text.erase(l.text.find_last_not_of(' ') + 1);
   return lines;
@@ -112,3 +113,12 @@ std::string ModelWrite(const std::vector<TextLine>& lines, bool wordStar) {
 }
 
 bool RunningAsRoot() { return geteuid() == 0; }
+
+void PrintTo(const TextLine& l, std::ostream* os) {
+  *os << (l.soft ? "soft \"" : "hard \"");
+  for (unsigned char c : l.text) {
+    if (c >= 32 && c < 127) *os << c;
+    else *os << "\\x" << "0123456789abcdef"[c >> 4] << "0123456789abcdef"[c & 15];
+  }
+  *os << '"';
+}

@@ -1,6 +1,7 @@
 // Test support for the file reader and writer: a scratch directory, byte files, the current
 // text with its line-end marks, and an independent model of the file format to compare with.
 #pragma once
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,10 +25,12 @@ struct TextLine {
   bool soft;
   bool operator==(const TextLine&) const = default;
 };
+void PrintTo(const TextLine& l, std::ostream* os);
 // The current window's whole text.
 std::vector<TextLine> CurrentText();
 
-// What reading bytes must give, worked out the plain way (the whole file at once).
+// What reading bytes into an empty window must give, worked out the plain way (the whole file
+// at once).
 std::vector<TextLine> ModelRead(const std::string& bytes);
 // What writing lines must give (trailing blanks dropped; CR LF, or 141 LF when wordStar and soft).
 std::string ModelWrite(const std::vector<TextLine>& lines, bool wordStar);
