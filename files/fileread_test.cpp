@@ -1,6 +1,7 @@
 // The file reader: byte fixtures of the format's corners, chunk boundaries, where the lines go,
 // names, ^U, the memory budget, ^K R and ^Q W.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <random>
 
@@ -130,6 +131,8 @@ TEST(ReadErrors, MissingFileAndMissingDirectoryShowTheirMessages) {
   Keys("{Esc}");
   EditFileRead(dir.path);  // a directory
   EXPECT_EQ(IOSave, 5);
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EditFileRead(dir / "pipe");  // no writer: nothing to read, and no wait for one
   EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
 }
 

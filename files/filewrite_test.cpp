@@ -317,6 +317,25 @@ TEST(SaveFailure, ReadOnlyDirectoryReportsAccessDeniedAndChangesNothing) {
   ExpectUntouched(dir, b);
 }
 
+TEST(SaveFailure, AReadOnlyFileIsNotReplaced) {
+  ScratchDir dir;
+  Before b = Prepare(dir);
+  chmod(dir.path.c_str(), 0777);  // the directory would allow a rename over the file
+  chmod((dir / "doc.txt").c_str(), 0444);
+  int code;
+  if (RunningAsRoot()) {
+    code = SaveAsNobody();  // root may write any file; another user may not write this one
+    if (code < 0) GTEST_SKIP() << "running as root and cannot become another user to try it";
+  } else {
+    Keys("{Esc}");
+    EXPECT_FALSE(Savefile());
+    code = IOSave;
+  }
+  EXPECT_EQ(code, 5);
+  chmod(dir.path.c_str(), 0755);
+  ExpectUntouched(dir, b);
+}
+
 // A file-size limit makes the write fail half-way, as a full disk would.
 TEST(SaveFailure, FileSizeLimitReportsAWriteErrorAndChangesNothing) {
   ScratchDir dir;

@@ -107,7 +107,8 @@ int DosErrorFromErrno(int err, DosOp op, const std::string& path) {
 int DosOpenRead(const std::string& path, DosHandle& handle) {
   handle = NoHandle;
   int fd;
-  do fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not blocking: a named pipe with no writer would otherwise hold the editor for ever.
+  do fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   while (fd < 0 && errno == EINTR);
   if (fd < 0) return DosErrorFromErrno(errno, DosOp::Open, path);
   struct stat st;
@@ -163,6 +164,9 @@ int DosSaveBegin(const std::string& path, DosSaveFile& file) {
   struct stat st;
   file.existed = stat(file.target.c_str(), &st) == 0;
   if (file.existed && S_ISDIR(st.st_mode)) return 5;
+  // A file its owner made read-only stays so: renaming over it would get round that.
+  if (file.existed && access(file.target.c_str(), W_OK) != 0)
+    return DosErrorFromErrno(errno, DosOp::Open, file.target);
   if (file.existed && !S_ISREG(st.st_mode)) {
     int fd = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
     if (fd < 0) return DosErrorFromErrno(errno, DosOp::Open, file.target);

@@ -15,7 +15,8 @@ enum class DosOp : uint8_t { Open, Read, Write, Other };
 // The DOS number for errno value err met by an operation of kind op on path.
 int DosErrorFromErrno(int err, DosOp op, const std::string& path);
 
-// Opens a file for reading. A directory is refused with 5.
+// Opens a file for reading, never waiting (a pipe without a writer reads as empty). A
+// directory is refused with 5.
 int DosOpenRead(const std::string& path, DosHandle& handle);
 // Reads up to n bytes; got = 0 at the end of the file. Interrupted reads are resumed.
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got);
@@ -31,7 +32,8 @@ bool DosMakePath(const std::string& dir);
 // flushes it to disk and renames it over, keeping the old file's permission bits (and owner
 // where allowed). Until Commit succeeds, the old file and its backup are untouched; on any
 // failure the new file is removed. A target that exists but is not a regular file (a device,
-// a pipe) is written in place, as there is nothing to rename over.
+// a pipe) is written in place, as there is nothing to rename over. A file that may not be
+// written (read-only to this user) is refused with 5, as creating over it always was.
 struct DosSaveFile {
   DosHandle handle = NoHandle;
   std::string target;     // the file being replaced (a link resolved)
