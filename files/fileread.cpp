@@ -170,8 +170,8 @@ void ReadInto(const std::string& name) {
     }
     if (r.message) break;
   }
-  // What was read of a line cut short by ^U, a read error or the memory stays too.
-  if (held > 0 && r.message != TooBig) CutLines(r, chunk - held, held, true);
+  // A line cut short by ^U, a read error or the memory is left out: the lines that stay are
+  // whole lines of the file.
   MemFree(buf, LookAhead + bufSize);
   int closed = DosClose(f);
   w->Topline = topline;

@@ -171,18 +171,22 @@ TEST(ReadMemory, NoRoomForTheReadBufferReadsNothing) {
   EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
 }
 
-// ^U between chunks stops the read after the chunk; what was read stays.
+// ^U between chunks stops the read after the chunk; what was read stays. (The first poll takes
+// the 'x', the second the ^U.)
 TEST(ReadAbort, CtrlUStopsAfterTheCurrentChunk) {
   ScratchDir dir;
   std::string bytes;
   for (int i = 0; i < 10000; ++i) bytes += "text line " + std::to_string(i) + "\r\n";
   WriteBytes(dir / "f", bytes);
   StartEditor();
-  Keys("{^U}{Esc}");
+  Keys("x{^U}{Esc}");
   EditFileRead(dir / "f");
   EXPECT_TRUE(Abortcmd);
   EXPECT_EQ(IOSave, 37);
-  EXPECT_TRUE(TextLines().size() < 10000u);
+  std::vector<TextLine> got = CurrentText(), all = ModelRead(bytes);
+  EXPECT_GT(got.size(), 1000u);  // one chunk of 32512 bytes
+  EXPECT_LT(got.size(), 4000u);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
 }
 
 TEST(ReadBlockCommand, CtrlKRReadsTheNamedFileAfterTheCursorLine) {
