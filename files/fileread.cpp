@@ -111,11 +111,16 @@ void ReadInto(const std::string& name) {
   if (w->Filename == "NONAME") w->Filename = name;
   ReadState r;
   Plinedesc only = w->Curline;
+  Plinedesc oldTop = w->Topline, oldCur = w->Curline;
+  int oldLineno = w->Lineno;
+  int64_t oldClineno = w->Clineno;
+  bool inserted = false;
   int first, last;
   if (!only->Fwdlink && !only->Backlink && TextLenn(only->Txt, only->BuffLen, first, last) == 0) {
     r.target = only;
   } else if (EditInsbuf(16)) {
     r.target = w->Curline;
+    inserted = true;
   } else {
     DosClose(f);
     ErrorCheck(TooBig);
@@ -178,6 +183,17 @@ void ReadInto(const std::string& name) {
   w->Curline = curline;
   w->Colno = colno;
   w->Lineno = lineno;
+  if (inserted && r.target) {
+    // Nothing was read (^U at once, or no data before a ^Z): the line made for it goes again.
+    Plinedesc t = r.target;
+    t->Backlink->Fwdlink = t->Fwdlink;
+    if (t->Fwdlink) t->Fwdlink->Backlink = t->Backlink;
+    EditDestxtdes(t);
+    w->Topline = oldTop;
+    w->Curline = oldCur;
+    w->Lineno = oldLineno;
+    w->Clineno = oldClineno;
+  }
   if (r.message) ErrorCheck(r.message);
   else if (closed) ErrorCheck(closed);
 }

@@ -108,6 +108,17 @@ TEST(ReadPlace, NonEmptyTextGetsTheFileAfterTheCursorLineWithTheCursorOnItsFirst
   EXPECT_EQ(Curwin->Filename, "MINE");
 }
 
+TEST(ReadPlace, NothingReadIntoATextAddsNoLine) {
+  ScratchDir dir;
+  WriteBytes(dir / "eof", "\x1a" "after the end\r\n");
+  StartEditor();
+  SetText({"alpha", "beta"});
+  EditFileRead(dir / "eof");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_EQ(Curwin->Curline, Curwin->Topline);
+  EXPECT_EQ(Curwin->Lineno, 1);
+}
+
 TEST(ReadPlace, EmptyFileAndEmptyNameChangeNothing) {
   ScratchDir dir;
   WriteBytes(dir / "empty", "");

@@ -80,6 +80,14 @@ bool BuildBlock(BlockWalk& b) {
   return true;
 }
 
+// Both ends set, the end at or after the beginning.
+bool BlockComplete() {
+  if (!beginlineno || !endlineno) return false;
+  for (Plinedesc l = beginlineno; l; l = l->Fwdlink)
+    if (l == endlineno) return true;
+  return false;
+}
+
 void ReleaseBlock(BlockWalk& b) {
   if (b.head) EditDestxtdes(b.head);
   if (b.tail) EditDestxtdes(b.tail);
@@ -171,7 +179,7 @@ bool Savefile() {
 }
 
 bool WriteFile(bool block) {
-  if (block && (!beginlineno || !endlineno)) {
+  if (block && !BlockComplete()) {
     EditErrormsg(NoBlock);
     return false;
   }

@@ -248,6 +248,14 @@ TEST(BlockWrite, WithoutABlockSaysSo) {
   Keys("{^K}w");
   EXPECT_TRUE(RunUntilWait());
   EXPECT_EQ(VideoRowBytes(1).substr(0, 32), "No block is defined - Press ESC ");
+  // An end before the beginning is no block either (and would not end the walk).
+  StartEditor();
+  SetText({"one", "two"});
+  beginlineno = Line(1);
+  endlineno = Line(0);
+  Keys("{^K}w");
+  EXPECT_TRUE(RunUntilWait());
+  EXPECT_EQ(VideoRowBytes(1).substr(0, 32), "No block is defined - Press ESC ");
 }
 
 // ---- Failed saves -----------------------------------------------------------------------------
