@@ -107,5 +107,6 @@ void BM_SaveProse100MB(benchmark::State& state) {
 
 BENCHMARK(BM_ReadProse100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMillionShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveProse100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The disk flush is waiting, not computing: the rate is by the clock.
+BENCHMARK(BM_SaveProse100MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }  // namespace
