@@ -19,7 +19,11 @@ constexpr uint8_t NoOperation = 255;
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
+    case 1: EditLeftWord(); break;         // ^A, Ctrl-Left
+    case 3: EditDownPage(); break;         // ^C, PgDn
+    case 4: EditRightChar(); break;        // ^D, Right
     case 5: EditUpLine(); break;           // ^E, Up
+    case 6: EditRightWord(); break;        // ^F, Ctrl-Right
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
     case 13: EditNewLine(); break;         // ^M, Enter
@@ -27,6 +31,8 @@ void EditPrccmd(uint8_t code) {
     case 15: EditO(); break;               // ^O prefix
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
+    case 18: EditUpPage(); break;          // ^R, PgUp
+    case 19: EditLeftChar(); break;        // ^S, Left
     case 22: ToggleInsert(); break;        // ^V, Ins
     case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
     case 24: EditDownLine(); break;        // ^X, Down
@@ -36,25 +42,47 @@ void EditPrccmd(uint8_t code) {
 }
 
 void EditK() {
-  switch (SecondChar("^K")) {
-    case 24: exitfile(); break;  // X, Alt-X
+  uint8_t c = SecondChar("^K");
+  switch (c) {
+    case 13: SetMarker(); break;  // M
+    case 24: exitfile(); break;   // X, Alt-X
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      EditSetMarker(c - '0');
+      break;
     default: break;
   }
 }
 
-void EditO() { SecondChar("^O"); }
+void EditO() {
+  switch (SecondChar("^O")) {
+    case 9: GotoColumn(); break;  // I
+    case 14: GotoLine(); break;   // N
+    default: break;
+  }
+}
 
 void EditQ() {
-  switch (SecondChar("^Q")) {
+  uint8_t c = SecondChar("^Q");
+  switch (c) {
     case 3: EditWindowBottomFile(); break;  // C
     case 4: EditEndLine(); break;           // D, End
+    case 10: GotoMarker(); break;           // J
     case 18: EditWindowTopFile(); break;    // R
-    case 19: EditBeginningLine(); break;  // S, Home
+    case 19: EditBeginningLine(); break;    // S, Home
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      EditJumpMarker(c - '0');
+      break;
     default: break;
   }
 }
 
-void EditN() { SecondChar("^N"); }
+void EditN() {
+  switch (SecondChar("^N")) {
+    case 5: edittopscreen(); break;     // E, Ctrl-Home
+    case 6: editbottomscreen(); break;  // F, Ctrl-End
+    default: break;
+  }
+}
 
 void EditInsertCtrlChar() {
   uint8_t c = EditCtrlChar();

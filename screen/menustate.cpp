@@ -9,6 +9,7 @@ int NoSelection = 0;
 int CurrSubmenu = 1;
 bool helpmenu = false;
 int XPosition = 1, YPosition = 1;
+uint16_t PdSaveCursor = 0x0607;
 
 void ResetMenuState() {
   pulldown = false;
@@ -17,6 +18,7 @@ void ResetMenuState() {
   CurrSubmenu = 1;
   helpmenu = false;
   XPosition = YPosition = 1;
+  PdSaveCursor = 0x0607;
 }
 
 void getflags() {
