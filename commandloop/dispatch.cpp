@@ -9,7 +9,9 @@
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
 #include "editing/movement.h"
+#include "editing/shaping.h"
 #include "screen/status.h"
+#include "settings/settings.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -24,6 +26,7 @@ void EditPrccmd(uint8_t code) {
     case 4: EditRightChar(); break;        // ^D, Right
     case 5: EditUpLine(); break;           // ^E, Up
     case 6: EditRightWord(); break;        // ^F, Ctrl-Right
+    case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
     case 13: EditNewLine(); break;         // ^M, Enter
@@ -55,8 +58,17 @@ void EditK() {
 
 void EditO() {
   switch (SecondChar("^O")) {
-    case 9: GotoColumn(); break;  // I
-    case 14: GotoLine(); break;   // N
+    case 3: EditCenterLine(); break;  // C, Alt-C
+    case 7:                           // G, Alt-G
+      ToggleGraphics();
+      RepaintBothWindows();
+      break;
+    case 9: GotoColumn(); break;       // I
+    case 11: ChangeCase(); break;      // K
+    case 12: LeftMargin(); break;      // L, Alt-L
+    case 14: GotoLine(); break;        // N
+    case 18: RightMargin(); break;     // R, Alt-R
+    case 23: ToggleWordwrap(); break;  // W
     default: break;
   }
 }
@@ -66,6 +78,7 @@ void EditQ() {
   switch (c) {
     case 3: EditWindowBottomFile(); break;  // C
     case 4: EditEndLine(); break;           // D, End
+    case 9: ToggleAutoIndent(); break;      // I
     case 10: GotoMarker(); break;           // J
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
@@ -80,6 +93,7 @@ void EditN() {
   switch (SecondChar("^N")) {
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
+    case 10: togglejustify(); break;    // J, Alt-J
     default: break;
   }
 }
