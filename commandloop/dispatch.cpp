@@ -8,6 +8,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
+#include "editing/deleting.h"
 #include "editing/movement.h"
 #include "editing/shaping.h"
 #include "screen/status.h"
@@ -26,6 +27,8 @@ void EditPrccmd(uint8_t code) {
     case 4: EditRightChar(); break;        // ^D, Right
     case 5: EditUpLine(); break;           // ^E, Up
     case 6: EditRightWord(); break;        // ^F, Ctrl-Right
+    case 7: EditDeleteRightChar(); break;  // ^G
+    case 8: EditDeleteLeftChar(); break;   // ^H, Backspace
     case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
@@ -36,10 +39,14 @@ void EditPrccmd(uint8_t code) {
     case 17: EditQ(); break;               // ^Q prefix
     case 18: EditUpPage(); break;          // ^R, PgUp
     case 19: EditLeftChar(); break;        // ^S, Left
+    case 20: EditDeleteRightWord(); break; // ^T
     case 22: ToggleInsert(); break;        // ^V, Ins
     case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
     case 24: EditDownLine(); break;        // ^X, Down
+    case 25: EditDeleteLine(); break;      // ^Y
     case 26: EditWindowBottomFile(); break;  // ^Z, Ctrl-PgDn
+    case 27: EditUndo(); break;            // Escape
+    case 127: EditDeleteRightChar(); break;  // Del
     default: break;                        // 0, 28..31 and codes not bound yet
   }
 }
@@ -68,6 +75,7 @@ void EditO() {
     case 12: LeftMargin(); break;      // L, Alt-L
     case 14: GotoLine(); break;        // N
     case 18: RightMargin(); break;     // R, Alt-R
+    case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
     default: break;
   }
@@ -82,6 +90,7 @@ void EditQ() {
     case 10: GotoMarker(); break;           // J
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
+    case 25: EditDeleteTextRight(); break;  // Y
     case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
       EditJumpMarker(c - '0');
       break;
@@ -91,6 +100,8 @@ void EditQ() {
 
 void EditN() {
   switch (SecondChar("^N")) {
+    case 1: undelete(); break;          // A, Alt-F9
+    case 2: unbackspace(); break;       // B, Alt-F10
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
     case 10: togglejustify(); break;    // J, Alt-J

@@ -10,6 +10,7 @@ int CurrSubmenu = 1;
 bool helpmenu = false;
 int XPosition = 1, YPosition = 1;
 uint16_t PdSaveCursor = 0x0607;
+std::string st4a = "Undo limit                20 ";
 
 void ResetMenuState() {
   pulldown = false;
@@ -19,6 +20,7 @@ void ResetMenuState() {
   helpmenu = false;
   XPosition = YPosition = 1;
   PdSaveCursor = 0x0607;
+  st4a = "Undo limit                20 ";
 }
 
 void getflags() {
