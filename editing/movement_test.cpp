@@ -474,15 +474,8 @@ TEST(Movement, MarkerMessages) {
   } cases[] = {
       {"jump to an unset marker", [] { Keys("{^Q}4"); }, "Marker has not been set - Press ESC ",
        3},
-      {"jump to a marker whose line was deleted",
-       [] {
-         EditSetMarker(4);
-         Curwin->Curline = Curwin->Curline->Backlink;
-         Curwin->Colno = 2;
-         ASSERT_TRUE(EditJoinline());
-         Keys("{^Q}4");
-       },
-       "Marker has not been set - Press ESC ", 2},
+      {"jump to a marker whose line was deleted", [] { Keys("{^K}4{^Y}{^Q}4"); },
+       "Marker has not been set - Press ESC ", 3},
       {"set marker 0", [] { EditSetMarker(0); }, "Invalid marker number - Press ESC ", 3},
       {"jump to marker 10", [] { EditJumpMarker(10); }, "Invalid marker number - Press ESC ", 3},
       {"a marker on a line of no window's text",
