@@ -8,7 +8,9 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
+#include "editing/editstate.h"
 #include "editing/movement.h"
+#include "editing/search.h"
 #include "screen/status.h"
 #include "textstore/textstore.h"
 
@@ -21,6 +23,7 @@ void EditPrccmd(uint8_t code) {
   switch (code) {
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
+    case 12: FindRep(Replast, false); break;  // ^L, Ctrl-F5: the last find or replace again
     case 13: EditNewLine(); break;         // ^M, Enter
     case 14: EditN(); break;               // ^N prefix
     case 15: EditO(); break;               // ^O prefix
@@ -42,6 +45,8 @@ void EditO() { SecondChar("^O"); }
 
 void EditQ() {
   switch (SecondChar("^Q")) {
+    case 1: FindRep(true, true); break;   // A, F6
+    case 6: FindRep(false, true); break;  // F, F5
     case 19: EditBeginningLine(); break;  // S, Home
     default: break;
   }
