@@ -1,9 +1,10 @@
 // Find and replace. The scanners work straight on the line buffers: a memchr for the pattern's
-// first (or, backwards, last) character skips most of each line, and only those candidates are
+// least common character skips most of each line, and only the places where it stands are
 // compared in full, so a search through a large text costs little more than reading it.
 #include "editing/search.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -20,7 +21,9 @@ namespace {
 constexpr int SearchFieldLen = 60;
 constexpr int ReplaceFieldLen = 55;
 constexpr int OptionFieldLen = 10;
-constexpr int GlobalCount = 32767;
+constexpr int MaxCount = 32767;
+// Throughout the text means exactly that, however many occurrences a large text holds.
+constexpr int Throughout = INT_MAX;
 constexpr int QuestionRow = 14;
 // Lines scanned between two looks at the keyboard for ^U; replacements between two looks.
 constexpr int LinesPerPoll = 4096;
@@ -31,14 +34,26 @@ uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-// The pattern as the scanners need it: its bytes (folded with IgnCase) and the one or two values
-// its first and last characters can take in the text.
+// How common a character is in ordinary text: lower is more common. The scans look for the
+// pattern's least common character, so that few places of a line need a full comparison.
+int Commonness(uint8_t c, bool ign) {
+  static const char order[] = " etaoinshrdlcumwfgypbvkjxqz";
+  uint8_t lower = c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c;
+  const char* at = lower ? std::strchr(order, lower) : nullptr;
+  if (!at) return 100;
+  int rank = int(at - order);
+  return ign || lower == c ? rank : 40 + rank;  // capitals are rarer than small letters
+}
+
+// The pattern as the scanners need it: its bytes (folded with IgnCase), and the character they
+// look for first: its offset in the pattern and the one or two values it can take in the text.
 struct ScanPattern {
   const uint8_t* p;
   int m;
   bool ign, whole;
   uint8_t folded[Maxlinelength + 1];
-  uint8_t first, firstAlt, last, lastAlt;
+  int anchor;
+  uint8_t key, keyAlt;
 };
 
 bool MakeScanPattern(ScanPattern& sp, const std::string& Pattern, bool ign, bool whole) {
@@ -47,12 +62,13 @@ bool MakeScanPattern(ScanPattern& sp, const std::string& Pattern, bool ign, bool
   sp.p = reinterpret_cast<const uint8_t*>(Pattern.data());
   sp.ign = ign;
   sp.whole = whole;
-  for (int i = 0; i < sp.m; ++i) sp.folded[i] = ign ? Fold(sp.p[i]) : sp.p[i];
-  auto alt = [ign](uint8_t c) { return ign && IsLetter(c) ? uint8_t(c ^ 0x20) : c; };
-  sp.first = sp.p[0];
-  sp.firstAlt = alt(sp.first);
-  sp.last = sp.p[sp.m - 1];
-  sp.lastAlt = alt(sp.last);
+  sp.anchor = 0;
+  for (int i = 0; i < sp.m; ++i) {
+    sp.folded[i] = ign ? Fold(sp.p[i]) : sp.p[i];
+    if (Commonness(sp.p[i], ign) > Commonness(sp.p[sp.anchor], ign)) sp.anchor = i;
+  }
+  sp.key = sp.p[sp.anchor];
+  sp.keyAlt = ign && IsLetter(sp.key) ? uint8_t(sp.key ^ 0x20) : sp.key;
   return true;
 }
 
@@ -94,18 +110,20 @@ struct TwoWayFinder {
   }
 };
 
-// Column of the first accepted occurrence starting at or after column from; 0 for none.
+// Column of the first accepted occurrence starting at or after column from; 0 for none. The
+// candidates come in the order of their first columns, as the key character stands at the same
+// offset in each.
 int FindInLine(const Linedesc* L, int from, const ScanPattern& sp) {
   int lastStart = L->BuffLen - sp.m + 1;
   from = std::max(from, 1);
   if (from > lastStart) return 0;
   const uint8_t* base = L->Txt;
-  const uint8_t* end = base + lastStart + 1;
-  TwoWayFinder f{sp.first, sp.firstAlt};
-  for (const uint8_t* p = base + from; p < end;) {
+  const uint8_t* end = base + lastStart + sp.anchor + 1;
+  TwoWayFinder f{sp.key, sp.keyAlt};
+  for (const uint8_t* p = base + from + sp.anchor; p < end;) {
     const uint8_t* q = f.Next(p, end);
     if (!q) return 0;
-    int col = int(q - base);
+    int col = int(q - base) - sp.anchor;
     if (Accepted(L, col, sp)) return col;
     p = q + 1;
   }
@@ -119,17 +137,18 @@ const uint8_t* LastOf(const uint8_t* from, const uint8_t* end, uint8_t c) {
 // Column of the first character of the nearest accepted occurrence that ends at or before
 // column to; 0 for none.
 int FindInLineBack(const Linedesc* L, int to, const ScanPattern& sp) {
-  to = std::min(to, int(L->BuffLen));
+  int lastStart = std::min(to, int(L->BuffLen)) - sp.m + 1;
+  if (lastStart < 1) return 0;
   const uint8_t* base = L->Txt;
-  const uint8_t* lo = base + sp.m;  // an occurrence's last character lies at column m or later
-  for (const uint8_t* end = base + to + 1; end > lo;) {
-    const uint8_t* q = LastOf(lo, end, sp.last);
-    if (sp.lastAlt != sp.last) {
-      const uint8_t* q2 = LastOf(lo, end, sp.lastAlt);
+  const uint8_t* lo = base + 1 + sp.anchor;  // the key of an occurrence at column 1
+  for (const uint8_t* end = base + lastStart + sp.anchor + 1; end > lo;) {
+    const uint8_t* q = LastOf(lo, end, sp.key);
+    if (sp.keyAlt != sp.key) {
+      const uint8_t* q2 = LastOf(lo, end, sp.keyAlt);
       if (!q || (q2 && q2 > q)) q = q2;
     }
     if (!q) return 0;
-    int col = int(q - base) - sp.m + 1;
+    int col = int(q - base) - sp.anchor;
     if (Accepted(L, col, sp)) return col;
     end = q;
   }
@@ -195,7 +214,7 @@ int OptionCount() {
   long n = 0;
   for (; i < Optstr.size() && Optstr[i] >= '0' && Optstr[i] <= '9'; ++i) {
     n = n * 10 + (Optstr[i] - '0');
-    if (n > GlobalCount) return 1;
+    if (n > MaxCount) return 1;
   }
   return n == 0 ? 1 : int(n);
 }
@@ -370,7 +389,7 @@ void ReplaceLoop() {
   Notfound = true;
   if (HasOption('G')) {
     GoToTextEnd(false);
-    count = GlobalCount;
+    count = Throughout;
   }
   Pwindesc w = Curwin;
   if (w->Colno > w->Curline->BuffLen) {
@@ -418,6 +437,9 @@ void ReplaceLoop() {
     if (failed) break;
   }
   Intrflag = Intrpt;
+  // Without questions the last occurrence is shown as a find shows its match, not alone on the
+  // top row.
+  if (!confirm && !Notfound) ShowMatch(w->Curline, w->Colno);
   EditRealign();
   if (Notfound && !escaped && !Abortcmd) EditErrormsg(38);
 }

@@ -85,6 +85,10 @@ TEST(SearchScan, Forward) {
       {"word: buffer end", {std::string(12, ' ') + "cat"}, "cat", 1, 1, false, true, 1, 13},
       {"word and case", {"Cats CAT"}, "cat", 1, 1, true, true, 1, 6},
       {"blanks of the padding", {"ab"}, "b ", 1, 1, false, false, 1, 2},
+      {"rare letter inside, before start", {"xzxxz"}, "xz", 1, 2, false, false, 1, 4},
+      {"rare letter inside, at buffer end", {std::string(13, 'a') + "qz"}, "aqz", 1, 1, false,
+       false, 1, 13},
+      {"rare letter folded", {"aQZq qZ"}, "qz", 1, 1, true, false, 1, 2},
   };
   for (const ScanCase& c : cases) {
     Start(c.text);
@@ -116,6 +120,9 @@ TEST(SearchScan, Backward) {
       {"case folded", {"Cat cAT x"}, "CAT", 1, 9, true, false, 1, 5},
       {"word", {"cat cats concat"}, "cat", 1, 15, false, true, 1, 1},
       {"word at buffer end", {std::string(12, ' ') + "cat"}, "cat", 1, 15, false, true, 1, 13},
+      {"rare letter inside, past the end", {"xzxz"}, "xz", 1, 3, false, false, 1, 1},
+      {"rare letter inside, at column 1", {"zx", "qq"}, "zx", 2, 2, false, false, 1, 1},
+      {"rare letter folded", {"qZ aQZq"}, "QZ", 1, 6, true, false, 1, 5},
   };
   for (const ScanCase& c : cases) {
     Start(c.text);
@@ -351,6 +358,23 @@ TEST(Replace, ThroughoutWithoutAsking) {
     EXPECT_EQ(IOSave, c.notFound ? 38 : 0) << c.name;
     EXPECT_EQ(EditChangeFlag, !c.notFound) << c.name;
   }
+}
+
+TEST(Replace, GlobalReachesTheEndOfALargeText) {
+  Lines text(400, "");
+  for (std::string& l : text)
+    for (int i = 0; i < 100; ++i) l += "x ";
+  Start(text);
+  Searchstr = "x";
+  Replacestr = "y";
+  Optstr = "GN";
+  Replast = true;
+  Type("{^L}");
+  EXPECT_EQ(TextLines().back(), TextLines().front());
+  EXPECT_EQ(TextLines().back().find('x'), std::string::npos) << "40,000 occurrences all replaced";
+  // The last one is shown as a find shows its match.
+  EXPECT_EQ(CursorLine(), 400);
+  EXPECT_EQ(Curwin->Lineno, 9);
 }
 
 TEST(Replace, FromTheCursorItself) {

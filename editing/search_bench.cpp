@@ -1,0 +1,159 @@
+// Search costs on large texts held as line records: the forward scan for a word that occurs only
+// on the last line of 100 MB (exact, ignoring case, whole word), and a replacement of a frequent
+// word throughout 10 MB without questions.
+//
+// With TAM_SEARCH_TEXT=path set, the 100 MB text is also written there (LF lines), so that
+// bench/search.sh can time grep and vim on exactly the same bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "commandloop/testkit/harness.h"
+#include "editing/editstate.h"
+#include "editing/search.h"
+#include "textstore/textstore.h"
+
+namespace {
+constexpr size_t Megabyte = size_t(1) << 20;
+const char* const RareWord = "thermostat";  // starts with one of the commonest letters
+
+// Plain English-like prose: no word of it contains RareWord.
+const char* const Words[] = {
+    "the",     "of",      "and",    "to",      "in",       "a",       "is",       "that",
+    "for",     "it",      "as",     "was",     "with",     "be",      "by",       "on",
+    "not",     "he",      "this",   "are",     "or",       "his",     "from",     "at",
+    "which",   "but",     "have",   "an",      "had",      "they",    "you",      "were",
+    "their",   "one",     "all",    "we",      "can",      "her",     "has",      "there",
+    "been",    "if",      "more",   "when",    "will",     "would",   "who",      "so",
+    "time",    "people",  "editor", "text",    "line",     "window",  "block",    "search",
+    "replace", "printer", "margin", "then",    "these",    "them",    "those",    "through",
+    "thought", "three",   "thing",  "there's", "theatre",  "theme",   "therapy",  "thermal",
+    "letter",  "number",  "screen", "keyboard", "file",    "word",    "quick",    "brown",
+    "fox",     "jumps",   "over",   "lazy",    "dog",      "morning", "evening",  "weather",
+    "report",  "table",   "chair",  "water",   "stone",    "river",   "mountain", "village",
+};
+constexpr int WordCount = int(sizeof Words / sizeof Words[0]);
+
+uint64_t rng = 88172645463325252ull;
+uint32_t Next() {
+  rng ^= rng << 13;
+  rng ^= rng >> 7;
+  rng ^= rng << 17;
+  return uint32_t(rng);
+}
+
+// Lines of 50 to 75 characters, about `bytes` in all (LF counted); the last one holds `last`.
+template <typename Sink>
+size_t MakeText(size_t bytes, const std::string& last, Sink sink) {
+  rng = 88172645463325252ull;
+  size_t total = 0;
+  std::string line;
+  int width = 50 + int(Next() % 26);
+  while (total + last.size() + 1 < bytes) {
+    const char* w = Words[Next() % WordCount];
+    if (int(line.size() + 1 + std::strlen(w)) > width) {
+      total += line.size() + 1;
+      sink(line);
+      line.clear();
+      width = 50 + int(Next() % 26);
+    }
+    if (!line.empty()) line += ' ';
+    line += w;
+  }
+  if (!line.empty()) {
+    total += line.size() + 1;
+    sink(line);
+  }
+  sink(last);
+  return total + last.size() + 1;
+}
+
+// The current window's text becomes the generated lines, built straight into line records.
+size_t LoadText(size_t bytes, const std::string& last) {
+  EditorStart start;
+  start.memory = size_t(8) << 30;
+  StartEditor(start);
+  Plinedesc first = Curwin->Curline, prev = nullptr;
+  size_t n = MakeText(bytes, last, [&](const std::string& s) {
+    Plinedesc q = EditMaktxtdes(int(s.size()));
+    std::memcpy(q->Txt + 1, s.data(), s.size());
+    if (!prev) {
+      EditDestxtdes(first);
+      first = q;
+    } else {
+      prev->Fwdlink = q;
+      q->Backlink = prev;
+    }
+    prev = q;
+  });
+  Curwin->Topline = Curwin->Curline = first;
+  Curwin->Lineno = Curwin->Colno = 1;
+  return n;
+}
+
+size_t Load100MB() {
+  static bool written = false;
+  FILE* copy = nullptr;
+  if (const char* path = std::getenv("TAM_SEARCH_TEXT"); path && !written) {
+    copy = std::fopen(path, "w");
+    written = true;
+  }
+  size_t n = LoadText(100 * Megabyte, std::string("the last line has the word ") + RareWord);
+  if (copy) {
+    // Written in a second pass so the records above are laid out as a file read would lay them.
+    MakeText(100 * Megabyte, std::string("the last line has the word ") + RareWord,
+             [&](const std::string& s) { std::fprintf(copy, "%s\n", s.c_str()); });
+    std::fclose(copy);
+  }
+  return n;
+}
+
+void ScanLastLine(benchmark::State& state, bool ign, bool whole) {
+  size_t bytes = Load100MB();
+  Plinedesc first = Curwin->Curline;
+  std::string pattern = ign ? "THERMOSTAT" : RareWord;
+  for (auto _ : state) {
+    Plinedesc line = first;
+    int col = 1;
+    Plinedesc found = EditScanfwdd(line, pattern, col, ign, whole);
+    if (!found || found->Fwdlink) state.SkipWithError("the word was not found on the last line");
+    benchmark::DoNotOptimize(found);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+}  // namespace
+
+static void BM_ScanLastLine100MB(benchmark::State& state) { ScanLastLine(state, false, false); }
+BENCHMARK(BM_ScanLastLine100MB)->Unit(benchmark::kMillisecond);
+
+static void BM_ScanLastLine100MBIgnoreCase(benchmark::State& state) {
+  ScanLastLine(state, true, false);
+}
+BENCHMARK(BM_ScanLastLine100MBIgnoreCase)->Unit(benchmark::kMillisecond);
+
+static void BM_ScanLastLine100MBWholeWord(benchmark::State& state) {
+  ScanLastLine(state, false, true);
+}
+BENCHMARK(BM_ScanLastLine100MBWholeWord)->Unit(benchmark::kMillisecond);
+
+// ^Q A with "the" -> "THAT", options G N W, on 10 MB: about 700,000 replacements, each growing
+// its line.
+static void BM_ReplaceFrequentWord10MB(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    bytes = LoadText(10 * Megabyte, "end");
+    Searchstr = "the";
+    Replacestr = "THAT";
+    Optstr = "GNW";
+    state.ResumeTiming();
+    FindRep(true, false);
+    if (Notfound) state.SkipWithError("nothing was replaced");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_ReplaceFrequentWord10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
