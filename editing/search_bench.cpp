@@ -140,19 +140,32 @@ static void BM_ScanLastLine100MBWholeWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanLastLine100MBWholeWord)->Unit(benchmark::kMillisecond);
 
-// ^Q A with "the" -> "THAT", options G N W, on 10 MB: about 700,000 replacements, each growing
-// its line.
+// Whole-word occurrences of Pattern from the top of the current text.
+int Occurrences(const std::string& pattern) {
+  int n = 0, col = 1;
+  Plinedesc line = Curwin->Curline;
+  while (EditScanfwdd(line, pattern, col, false, true)) {
+    ++n;
+    col += int(pattern.size());
+  }
+  return n;
+}
+
+// ^Q A with "the" -> "THAT", options G N W, on 10 MB: each replacement grows its line.
 static void BM_ReplaceFrequentWord10MB(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     bytes = LoadText(10 * Megabyte, "end");
+    state.counters["replaced"] = Occurrences("the");
     Searchstr = "the";
     Replacestr = "THAT";
     Optstr = "GNW";
     state.ResumeTiming();
     FindRep(true, false);
-    if (Notfound) state.SkipWithError("nothing was replaced");
+    state.PauseTiming();
+    if (Notfound || Occurrences("the") != 0) state.SkipWithError("not all were replaced");
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 }
