@@ -75,6 +75,8 @@ TEST(SearchScan, Forward) {
       {"fold both ways", {"HELLO"}, "hElLo", 1, 1, true, false, 1, 1},
       {"no fold of [ and {", {"{"}, "[", 1, 1, true, false, 0, 0},
       {"no fold of @ and `", {"`"}, "@", 1, 1, true, false, 0, 0},
+      {"no fold of [ and { after @", {"@{"}, "@[", 1, 1, true, false, 0, 0},
+      {"no fold of @ and ` after [", {"[`"}, "[@", 1, 1, true, false, 0, 0},
       {"no fold of accents", {"caf\x82"}, "CAF\x90", 1, 1, true, false, 0, 0},
       {"accents exact", {"CAF\x90"}, "caf\x90", 1, 1, true, false, 1, 1},
       {"word: skips cats, concat", {"cats concat cat,"}, "cat", 1, 1, false, true, 1, 13},
@@ -419,7 +421,7 @@ TEST(Replace, RepeatRunsTheLastCommand) {
   Start({"x x x"});
   Type("{^Q}ax{Enter}y{Enter}n{Enter}");
   EXPECT_EQ(TextLines(), Lines{"y x x"});
-  Type("{^L}");
+  Type("{Ctrl-F5}");
   EXPECT_EQ(TextLines(), Lines{"y y x"});
   Type("{^Q}fy{Enter}g{Enter}{^L}{Pause}{Esc}");
   EXPECT_FALSE(Replast);
