@@ -8,10 +8,13 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
+#include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
 #include "editing/search.h"
+#include "editing/shaping.h"
 #include "screen/status.h"
+#include "settings/settings.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -21,6 +24,10 @@ constexpr uint8_t NoOperation = 255;
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
+    case 5: EditUpLine(); break;           // ^E, Up
+    case 7: EditDeleteRightChar(); break;  // ^G
+    case 8: EditDeleteLeftChar(); break;   // ^H, Backspace
+    case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
     case 12: FindRep(Replast, false); break;  // ^L, Ctrl-F5: the last find or replace again
@@ -29,7 +36,14 @@ void EditPrccmd(uint8_t code) {
     case 15: EditO(); break;               // ^O prefix
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
+    case 20: EditDeleteRightWord(); break; // ^T
     case 22: ToggleInsert(); break;        // ^V, Ins
+    case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
+    case 24: EditDownLine(); break;        // ^X, Down
+    case 25: EditDeleteLine(); break;      // ^Y
+    case 26: EditWindowBottomFile(); break;  // ^Z, Ctrl-PgDn
+    case 27: EditUndo(); break;            // Escape
+    case 127: EditDeleteRightChar(); break;  // Del
     default: break;                        // 0, 28..31 and codes not bound yet
   }
 }
@@ -41,18 +55,44 @@ void EditK() {
   }
 }
 
-void EditO() { SecondChar("^O"); }
-
-void EditQ() {
-  switch (SecondChar("^Q")) {
-    case 1: FindRep(true, true); break;   // A, F6
-    case 6: FindRep(false, true); break;  // F, F5
-    case 19: EditBeginningLine(); break;  // S, Home
+void EditO() {
+  switch (SecondChar("^O")) {
+    case 3: EditCenterLine(); break;  // C, Alt-C
+    case 7:                           // G, Alt-G
+      ToggleGraphics();
+      RepaintBothWindows();
+      break;
+    case 11: ChangeCase(); break;      // K
+    case 12: LeftMargin(); break;      // L, Alt-L
+    case 18: RightMargin(); break;     // R, Alt-R
+    case 19: setundolimit(); break;    // S
+    case 23: ToggleWordwrap(); break;  // W
     default: break;
   }
 }
 
-void EditN() { SecondChar("^N"); }
+void EditQ() {
+  switch (SecondChar("^Q")) {
+    case 1: FindRep(true, true); break;     // A, F6
+    case 3: EditWindowBottomFile(); break;  // C
+    case 4: EditEndLine(); break;           // D, End
+    case 6: FindRep(false, true); break;    // F, F5
+    case 9: ToggleAutoIndent(); break;      // I
+    case 18: EditWindowTopFile(); break;    // R
+    case 19: EditBeginningLine(); break;  // S, Home
+    case 25: EditDeleteTextRight(); break;  // Y
+    default: break;
+  }
+}
+
+void EditN() {
+  switch (SecondChar("^N")) {
+    case 1: undelete(); break;        // A, Alt-F9
+    case 2: unbackspace(); break;     // B, Alt-F10
+    case 10: togglejustify(); break;  // J, Alt-J
+    default: break;
+  }
+}
 
 void EditInsertCtrlChar() {
   uint8_t c = EditCtrlChar();

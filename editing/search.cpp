@@ -10,6 +10,7 @@
 
 #include "commandloop/input.h"
 #include "editing/editstate.h"
+#include "editing/movement.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
@@ -272,27 +273,6 @@ bool SearchPrompt(bool Replace) {
   return ok;
 }
 
-// The search starts from the top of the text (from its end when going backwards).
-// EditWindowTopFile and EditWindowBottomFile of the movement commands do this once they exist.
-void GoToTextEnd(bool back) {
-  Pwindesc w = Curwin;
-  Plinedesc l = w->Curline;
-  if (back) {
-    while (l->Fwdlink) l = l->Fwdlink;
-    int first, last;
-    TextLenn(l->Txt, l->BuffLen, first, last);
-    w->Curline = l;
-    w->Colno = last > 0 ? last + 1 : w->Lmargin;
-  } else {
-    while (l->Backlink) l = l->Backlink;
-    w->Topline = w->Curline = l;
-    w->Lineno = 1;
-    w->Colno = w->Lmargin;
-  }
-  w->Leftedge = 1;
-  EditRealign();
-}
-
 // The match's line goes on the top row, then the view moves back so that the lines before it
 // show too: half the window, less 3 in a window of more than 10 rows.
 void ShowMatch(Plinedesc line, int col) {
@@ -315,7 +295,12 @@ void FindLoop() {
   IgnCase = HasOption('U');
   WholeWord = HasOption('W');
   int count = OptionCount();
-  if (HasOption('G')) GoToTextEnd(back);
+  if (HasOption('G')) {
+    if (back)
+      EditWindowBottomFile();
+    else
+      EditWindowTopFile();
+  }
   Pwindesc w = Curwin;
   for (int pass = 0; pass < count && !Notfound; ++pass) {
     Plinedesc line = w->Curline;
@@ -388,7 +373,7 @@ void ReplaceLoop() {
   int count = OptionCount();
   Notfound = true;
   if (HasOption('G')) {
-    GoToTextEnd(false);
+    EditWindowTopFile();
     count = Throughout;
   }
   Pwindesc w = Curwin;

@@ -9,6 +9,7 @@ int NoSelection = 0;
 int CurrSubmenu = 1;
 bool helpmenu = false;
 int XPosition = 1, YPosition = 1;
+std::string st4a = "Undo limit                20 ";
 
 void ResetMenuState() {
   pulldown = false;
@@ -17,6 +18,7 @@ void ResetMenuState() {
   CurrSubmenu = 1;
   helpmenu = false;
   XPosition = YPosition = 1;
+  st4a = "Undo limit                20 ";
 }
 
 void getflags() {
