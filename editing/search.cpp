@@ -318,7 +318,8 @@ void FindLoop() {
     if (Plinedesc found = back ? EditScanbkwd(line, Searchstr, col, IgnCase, WholeWord)
                                : EditScanfwdd(line, Searchstr, col, IgnCase, WholeWord)) {
       ShowMatch(found, col);
-      EditBackground();
+      // The command repaints once it ends; only a match with more passes to come is shown now.
+      if (pass + 1 < count) EditBackground();
     } else {
       Notfound = true;
       if (!Abortcmd) EditErrormsg(38);
@@ -353,6 +354,12 @@ bool ReplaceAtCursor() {
   }
   std::memcpy(t + col, Replacestr.data(), size_t(r));
   EditChangeFlag = true;
+  return true;
+}
+
+bool BlankFrom(const Linedesc* l, int col) {
+  for (int k = std::max(col, 1); k <= l->BuffLen; ++k)
+    if (l->Txt[k] != ' ') return false;
   return true;
 }
 
@@ -414,6 +421,10 @@ void ReplaceLoop() {
     }
     // Past what was just handled, so an inserted text is never searched again.
     w->Colno += int(replaced ? Replacestr.size() : Searchstr.size());
+    // Removing blanks from blanks changes nothing and would find the same place for ever: once
+    // only blanks are left after the cursor, this line is done.
+    if (replaced && Replacestr.empty() && BlankFrom(w->Curline, w->Colno))
+      w->Colno = w->Curline->BuffLen + 1;
     if (w->Colno > w->Curline->BuffLen) {
       if (!w->Curline->Fwdlink) break;
       w->Curline = w->Curline->Fwdlink;

@@ -140,6 +140,24 @@ static void BM_ScanLastLine100MBWholeWord(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanLastLine100MBWholeWord)->Unit(benchmark::kMillisecond);
 
+// The whole find command as ^L runs it: scan, view placed, page and line recount, repaint.
+static void BM_FindCommandLastLine100MB(benchmark::State& state) {
+  size_t bytes = Load100MB();
+  Plinedesc first = Curwin->Curline;
+  Searchstr = RareWord;
+  Optstr = "";
+  for (auto _ : state) {
+    state.PauseTiming();
+    Curwin->Topline = Curwin->Curline = first;
+    Curwin->Lineno = Curwin->Colno = 1;
+    state.ResumeTiming();
+    FindRep(false, false);
+    if (Notfound || Curwin->Curline->Fwdlink) state.SkipWithError("not found on the last line");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+}
+BENCHMARK(BM_FindCommandLastLine100MB)->Unit(benchmark::kMillisecond);
+
 // Whole-word occurrences of Pattern from the top of the current text.
 int Occurrences(const std::string& pattern) {
   int n = 0, col = 1;

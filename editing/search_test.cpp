@@ -339,6 +339,7 @@ TEST(Replace, ThroughoutWithoutAsking) {
       {"shrinks", {"hello world hello", "hello"}, "hello", "hi", "GN", {"hi world hi", "hi"}, false},
       {"same length", {"abcabc"}, "bc", "XY", "NG", {"aXYaXY"}, false},
       {"deletes", {"a-b-c"}, "-", "", "GN", {"abc"}, false},
+      {"deletes blanks, padding too", {"a b c", "d e"}, " ", "", "GN", {"abc", "de"}, false},
       {"first column with G", {"cat cat"}, "cat", "dog", "GN", {"dog dog"}, false},
       {"ignore case", {"Cat cAT CAT"}, "cat", "dog", "GNU", {"dog dog dog"}, false},
       {"whole word", {"cat cats concat cat."}, "cat", "dog", "GNW", {"dog cats concat dog."}, false},
