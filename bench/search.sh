@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Search speed against grep and vim on the same 100 MB text, a word found only on its last line.
 #   1. tam_bench builds the text in line records, times tam's forward scan over it (exact,
-#      ignoring case, whole word) and a replacement of a frequent word throughout 10 MB, and
-#      writes the 100 MB text to a file;
+#      ignoring case, whole word), the whole find command (scan, view, recount, repaint) and a
+#      replacement of a frequent word throughout 10 MB, and writes the 100 MB text to a file;
 #   2. grep searches that file (best of three, file in the page cache);
 #   3. vim, running in a tmux pseudo-terminal, loads the file and times its own search of it
 #      with reltime() (best of three), so that neither side counts loading the file.
@@ -15,8 +15,8 @@ trap 'tmux -L "$sock" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
 text="$work/text.txt"
 word=thermostat
 
-echo "== tam: scan in memory (100 MB) and replace throughout (10 MB)"
-TAM_SEARCH_TEXT="$text" "$build/tam_bench" --benchmark_filter='ScanLastLine|ReplaceFrequent' \
+echo "== tam: scan and find command in memory (100 MB), replace throughout (10 MB)"
+TAM_SEARCH_TEXT="$text" "$build/tam_bench" --benchmark_filter='ScanLastLine|FindCommand|ReplaceFrequent' \
   2>/dev/null | grep BM_
 
 bytes=$(stat -c %s "$text")

@@ -1,6 +1,6 @@
 // Search costs on large texts held as line records: the forward scan for a word that occurs only
-// on the last line of 100 MB (exact, ignoring case, whole word), and a replacement of a frequent
-// word throughout 10 MB without questions.
+// on the last line of 100 MB (exact, ignoring case, whole word) and the whole find command for it,
+// and a replacement of a frequent word throughout 10 MB without questions.
 //
 // With TAM_SEARCH_TEXT=path set, the 100 MB text is also written there (LF lines), so that
 // bench/search.sh can time grep and vim on exactly the same bytes.
