@@ -198,6 +198,26 @@ TEST(Find, GlobalStartsAtTheTopAfterTheMargin) {
   EXPECT_EQ(Optstr, "GB");
 }
 
+TEST(Find, FromPastTheEndOfALine) {
+  // All of the next line lies after such a cursor, its first column too.
+  Start({"ab", "ab"});
+  CursorTo(1, 40);
+  Type("{^Q}fab{Enter}{Enter}");
+  EXPECT_EQ(CursorLine(), 2);
+  EXPECT_EQ(Curwin->Colno, 1);
+  // Backwards, all of the line lies before it.
+  Start({"xab"});
+  CursorTo(1, 40);
+  Type("{^Q}fab{Enter}b{Enter}");
+  EXPECT_EQ(Curwin->Colno, 2);
+  // On the last line nothing follows: the cursor stays.
+  Start({"ab"});
+  CursorTo(1, 40);
+  Type("{^Q}fab{Enter}{Enter}{Pause}{Esc}");
+  EXPECT_EQ(IOSave, 38);
+  EXPECT_EQ(Curwin->Colno, 40);
+}
+
 TEST(Find, LowerCaseOptionsAreTakenAsUpperCase) {
   Start({"Cat x CAT y"});
   CursorTo(1, 11);
@@ -292,6 +312,11 @@ TEST(Find, EscapeInAFieldEmptiesItAndEnds) {
   EXPECT_EQ(Curwin->Colno, 1);
   EXPECT_EQ(SavedWindowIndex, 0);
   EXPECT_EQ(CharFilter, PrintingCharFilter);
+  Replacestr = "xyz";
+  Type("{^Q}a{Enter}{Esc}");
+  EXPECT_EQ(Replacestr, "");
+  EXPECT_EQ(TextLines(), Lines{"abc abc"});
+  EXPECT_FALSE(Replast) << "a replace that never ran leaves the repeat as it was";
   // An empty search text finds nothing and says nothing.
   Type("{^Q}f{Backspace}{Backspace}{Backspace}{Enter}{Enter}");
   EXPECT_EQ(Curwin->Colno, 1);
