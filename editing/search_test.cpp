@@ -221,13 +221,20 @@ TEST(Find, FromPastTheEndOfALine) {
 TEST(Find, LowerCaseOptionsAreTakenAsUpperCase) {
   Start({"Cat x CAT y"});
   CursorTo(1, 11);
-  Type("{^Q}fcat{Enter}bu{Enter}");
-  EXPECT_EQ(Optstr, "BU");
+  Type("{^Q}fcat{Enter}bxu-{Enter}");
+  EXPECT_EQ(Optstr, "BU") << "only digits and B G N U W are taken";
   EXPECT_EQ(Curwin->Colno, 7);
   // A remembered lower-case option works too.
   Optstr = "bu";
   Type("{^L}");
   EXPECT_EQ(Curwin->Colno, 1);
+}
+
+TEST(Find, ControlCharactersCanBeSearchedFor) {
+  Start({"a\x01" "b a\x01" "b"});
+  Type("{^Q}fa{^A}b{Enter}{Enter}");
+  EXPECT_EQ(Searchstr, "a\x01" "b");
+  EXPECT_EQ(Curwin->Colno, 5);
 }
 
 TEST(Find, WholeWord) {
