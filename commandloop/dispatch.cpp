@@ -13,6 +13,7 @@
 #include "editing/movement.h"
 #include "editing/search.h"
 #include "editing/shaping.h"
+#include "files/files.h"
 #include "screen/status.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
@@ -50,7 +51,11 @@ void EditPrccmd(uint8_t code) {
 
 void EditK() {
   switch (SecondChar("^K")) {
-    case 24: exitfile(); break;  // X, Alt-X
+    case 4: Savefile(); break;        // D, F2
+    case 18: ReadBlock(); break;      // R
+    case 19: Savefile(); break;       // S
+    case 23: WriteFile(true); break;  // W
+    case 24: exitfile(); break;       // X, Alt-X
     default: break;
   }
 }
@@ -79,7 +84,8 @@ void EditQ() {
     case 6: FindRep(false, true); break;    // F, F5
     case 9: ToggleAutoIndent(); break;      // I
     case 18: EditWindowTopFile(); break;    // R
-    case 19: EditBeginningLine(); break;  // S, Home
+    case 19: EditBeginningLine(); break;    // S, Home
+    case 23: ConvertWordStarText(); break;  // W
     case 25: EditDeleteTextRight(); break;  // Y
     default: break;
   }
@@ -87,9 +93,10 @@ void EditQ() {
 
 void EditN() {
   switch (SecondChar("^N")) {
-    case 1: undelete(); break;        // A, Alt-F9
-    case 2: unbackspace(); break;     // B, Alt-F10
-    case 10: togglejustify(); break;  // J, Alt-J
+    case 1: undelete(); break;         // A, Alt-F9
+    case 2: unbackspace(); break;      // B, Alt-F10
+    case 10: togglejustify(); break;   // J, Alt-J
+    case 12: WriteFile(false); break;  // L, Ctrl-F2
     default: break;
   }
 }
