@@ -1,8 +1,8 @@
-// Search costs on large texts held as line records: the forward scan for a word that occurs only
+// Search costs on large texts read in by the file reader: the forward scan for a word that occurs only
 // on the last line of 100 MB (exact, ignoring case, whole word) and the whole find command for it,
 // and a replacement of a frequent word throughout 10 MB without questions.
 //
-// With TAM_SEARCH_TEXT=path set, the 100 MB text is also written there (LF lines), so that
+// With TAM_SEARCH_TEXT=path set, the 100 MB text is written there (LF lines) and kept, so that
 // bench/search.sh can time grep and vim on exactly the same bytes.
 #include <benchmark/benchmark.h>
 
@@ -12,9 +12,12 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
 #include "commandloop/testkit/harness.h"
 #include "editing/editstate.h"
 #include "editing/search.h"
+#include "files/files.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -72,44 +75,54 @@ size_t MakeText(size_t bytes, const std::string& last, Sink sink) {
   return total + last.size() + 1;
 }
 
-// The current window's text becomes the generated lines, built straight into line records.
-size_t LoadText(size_t bytes, const std::string& last) {
+// A generated text file, written once per run: at TAM_SEARCH_TEXT when that is set (and kept),
+// otherwise in a temporary file removed at exit.
+struct TextFile {
+  std::string path;
+  bool temporary = false;
+  size_t bytes = 0;
+  ~TextFile() {
+    if (temporary) std::remove(path.c_str());
+  }
+};
+
+const TextFile& TextFileOf(size_t bytes, const std::string& last, const char* env) {
+  static TextFile files[2];
+  TextFile& f = files[env ? 0 : 1];
+  if (f.bytes) return f;
+  if (const char* path = env ? std::getenv(env) : nullptr) {
+    f.path = path;
+  } else {
+    char name[] = "/tmp/tam-search-bench-XXXXXX";
+    int fd = mkstemp(name);
+    if (fd >= 0) close(fd);
+    f.path = name;
+    f.temporary = true;
+  }
+  FILE* out = std::fopen(f.path.c_str(), "w");
+  f.bytes = MakeText(bytes, last, [&](const std::string& s) {
+    if (out) std::fprintf(out, "%s\n", s.c_str());
+  });
+  if (out) std::fclose(out);
+  return f;
+}
+
+// The editor started afresh with the text read in by the file reader, as ^K R reads it.
+size_t LoadText(const TextFile& f) {
   EditorStart start;
   start.memory = size_t(8) << 30;
   StartEditor(start);
-  Plinedesc first = Curwin->Curline, prev = nullptr;
-  size_t n = MakeText(bytes, last, [&](const std::string& s) {
-    Plinedesc q = EditMaktxtdes(int(s.size()));
-    std::memcpy(q->Txt + 1, s.data(), s.size());
-    if (!prev) {
-      EditDestxtdes(first);
-      first = q;
-    } else {
-      prev->Fwdlink = q;
-      q->Backlink = prev;
-    }
-    prev = q;
-  });
+  EditFileRead(f.path);
+  Plinedesc first = Curwin->Curline;
+  while (first->Backlink) first = first->Backlink;
   Curwin->Topline = Curwin->Curline = first;
   Curwin->Lineno = Curwin->Colno = 1;
-  return n;
+  return f.bytes;
 }
 
 size_t Load100MB() {
-  static bool written = false;
-  FILE* copy = nullptr;
-  if (const char* path = std::getenv("TAM_SEARCH_TEXT"); path && !written) {
-    copy = std::fopen(path, "w");
-    written = true;
-  }
-  size_t n = LoadText(100 * Megabyte, std::string("the last line has the word ") + RareWord);
-  if (copy) {
-    // Written in a second pass so the records above are laid out as a file read would lay them.
-    MakeText(100 * Megabyte, std::string("the last line has the word ") + RareWord,
-             [&](const std::string& s) { std::fprintf(copy, "%s\n", s.c_str()); });
-    std::fclose(copy);
-  }
-  return n;
+  return LoadText(TextFileOf(100 * Megabyte, std::string("the last line has the word ") + RareWord,
+                             "TAM_SEARCH_TEXT"));
 }
 
 void ScanLastLine(benchmark::State& state, bool ign, bool whole) {
@@ -174,7 +187,7 @@ static void BM_ReplaceFrequentWord10MB(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    bytes = LoadText(10 * Megabyte, "end");
+    bytes = LoadText(TextFileOf(10 * Megabyte, "end", nullptr));
     state.counters["replaced"] = Occurrences("the");
     Searchstr = "the";
     Replacestr = "THAT";
