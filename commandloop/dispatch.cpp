@@ -25,7 +25,11 @@ constexpr uint8_t NoOperation = 255;
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
+    case 1: EditLeftWord(); break;         // ^A, Ctrl-Left
+    case 3: EditDownPage(); break;         // ^C, PgDn
+    case 4: EditRightChar(); break;        // ^D, Right
     case 5: EditUpLine(); break;           // ^E, Up
+    case 6: EditRightWord(); break;        // ^F, Ctrl-Right
     case 7: EditDeleteRightChar(); break;  // ^G
     case 8: EditDeleteLeftChar(); break;   // ^H, Backspace
     case 9: EditTab(Tabdef); break;        // ^I, Tab
@@ -37,6 +41,8 @@ void EditPrccmd(uint8_t code) {
     case 15: EditO(); break;               // ^O prefix
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
+    case 18: EditUpPage(); break;          // ^R, PgUp
+    case 19: EditLeftChar(); break;        // ^S, Left
     case 20: EditDeleteRightWord(); break; // ^T
     case 22: ToggleInsert(); break;        // ^V, Ins
     case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
@@ -50,12 +56,17 @@ void EditPrccmd(uint8_t code) {
 }
 
 void EditK() {
-  switch (SecondChar("^K")) {
+  uint8_t c = SecondChar("^K");
+  switch (c) {
     case 4: Savefile(); break;        // D, F2
+    case 13: SetMarker(); break;      // M
     case 18: ReadBlock(); break;      // R
     case 19: Savefile(); break;       // S
     case 23: WriteFile(true); break;  // W
     case 24: exitfile(); break;       // X, Alt-X
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      EditSetMarker(c - '0');
+      break;
     default: break;
   }
 }
@@ -67,8 +78,10 @@ void EditO() {
       ToggleGraphics();
       RepaintBothWindows();
       break;
+    case 9: GotoColumn(); break;       // I
     case 11: ChangeCase(); break;      // K
     case 12: LeftMargin(); break;      // L, Alt-L
+    case 14: GotoLine(); break;        // N
     case 18: RightMargin(); break;     // R, Alt-R
     case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
@@ -77,26 +90,33 @@ void EditO() {
 }
 
 void EditQ() {
-  switch (SecondChar("^Q")) {
+  uint8_t c = SecondChar("^Q");
+  switch (c) {
     case 1: FindRep(true, true); break;     // A, F6
     case 3: EditWindowBottomFile(); break;  // C
     case 4: EditEndLine(); break;           // D, End
     case 6: FindRep(false, true); break;    // F, F5
     case 9: ToggleAutoIndent(); break;      // I
+    case 10: GotoMarker(); break;           // J
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
     case 23: ConvertWordStarText(); break;  // W
     case 25: EditDeleteTextRight(); break;  // Y
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      EditJumpMarker(c - '0');
+      break;
     default: break;
   }
 }
 
 void EditN() {
   switch (SecondChar("^N")) {
-    case 1: undelete(); break;         // A, Alt-F9
-    case 2: unbackspace(); break;      // B, Alt-F10
-    case 10: togglejustify(); break;   // J, Alt-J
-    case 12: WriteFile(false); break;  // L, Ctrl-F2
+    case 1: undelete(); break;          // A, Alt-F9
+    case 2: unbackspace(); break;       // B, Alt-F10
+    case 5: edittopscreen(); break;     // E, Ctrl-Home
+    case 6: editbottomscreen(); break;  // F, Ctrl-End
+    case 10: togglejustify(); break;    // J, Alt-J
+    case 12: WriteFile(false); break;   // L, Ctrl-F2
     default: break;
   }
 }
