@@ -10,7 +10,9 @@
 #include "commandloop/textentry.h"
 #include "editing/blocks.h"
 #include "editing/deleting.h"
+#include "editing/editstate.h"
 #include "editing/movement.h"
+#include "editing/search.h"
 #include "editing/shaping.h"
 #include "files/files.h"
 #include "screen/status.h"
@@ -34,6 +36,7 @@ void EditPrccmd(uint8_t code) {
     case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
+    case 12: FindRep(Replast, false); break;  // ^L, Ctrl-F5: the last find or replace again
     case 13: EditNewLine(); break;         // ^M, Enter
     case 14: EditN(); break;               // ^N prefix
     case 15: EditO(); break;               // ^O prefix
@@ -96,9 +99,11 @@ void EditO() {
 void EditQ() {
   uint8_t c = SecondChar("^Q");
   switch (c) {
+    case 1: FindRep(true, true); break;     // A, F6
     case 2: EditTopBlock(); break;          // B
     case 3: EditWindowBottomFile(); break;  // C
     case 4: EditEndLine(); break;           // D, End
+    case 6: FindRep(false, true); break;    // F, F5
     case 9: ToggleAutoIndent(); break;      // I
     case 10: GotoMarker(); break;           // J
     case 11: EditBottomBlock(); break;      // K
