@@ -113,7 +113,7 @@ void EditReformatLoop() {
     if (!ok || !b_ReformatOptions) break;
     EditRealign();
     EditBackground();
-    // Keep the cursor's line clear of the prompt, which covers the lower rows.
+    // A paragraph that starts on the bottom row would be out of sight: show it from the top.
     if (w->Lineno + w->Firstlineno + 1 >= Physcrrows) {
       w->Topline = w->Curline;
       EditRealign();
