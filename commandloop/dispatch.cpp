@@ -10,9 +10,11 @@
 #include "commandloop/textentry.h"
 #include "editing/movement.h"
 #include "editing/reformat.h"
+#include "editing/shaping.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "settings/settings.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -24,6 +26,8 @@ constexpr uint8_t Esc = 27;
 void EditPrccmd(uint8_t code) {
   switch (code) {
     case 2: EditReformatLoop(); break;     // ^B
+    case 5: EditUpLine(); break;           // ^E, Up
+    case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
     case 13: EditNewLine(); break;         // ^M, Enter
@@ -32,6 +36,9 @@ void EditPrccmd(uint8_t code) {
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
     case 22: ToggleInsert(); break;        // ^V, Ins
+    case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
+    case 24: EditDownLine(); break;        // ^X, Down
+    case 26: EditWindowBottomFile(); break;  // ^Z, Ctrl-PgDn
     default: break;                        // 0, 28..31 and codes not bound yet
   }
 }
@@ -43,16 +50,38 @@ void EditK() {
   }
 }
 
-void EditO() { SecondChar("^O"); }
+void EditO() {
+  switch (SecondChar("^O")) {
+    case 3: EditCenterLine(); break;  // C, Alt-C
+    case 7:                           // G, Alt-G
+      ToggleGraphics();
+      RepaintBothWindows();
+      break;
+    case 11: ChangeCase(); break;      // K
+    case 12: LeftMargin(); break;      // L, Alt-L
+    case 18: RightMargin(); break;     // R, Alt-R
+    case 23: ToggleWordwrap(); break;  // W
+    default: break;
+  }
+}
 
 void EditQ() {
   switch (SecondChar("^Q")) {
+    case 3: EditWindowBottomFile(); break;  // C
+    case 4: EditEndLine(); break;           // D, End
+    case 9: ToggleAutoIndent(); break;      // I
+    case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;  // S, Home
     default: break;
   }
 }
 
-void EditN() { SecondChar("^N"); }
+void EditN() {
+  switch (SecondChar("^N")) {
+    case 10: togglejustify(); break;  // J, Alt-J
+    default: break;
+  }
+}
 
 void EditInsertCtrlChar() {
   uint8_t c = EditCtrlChar();
