@@ -137,7 +137,7 @@ void EditReformatLoop() {
       ok = EditReformat(w->Curline, w->Colno, false);
     } else if (!GoToNextParagraph(w->Curline)) {
       ok = false;
-      // The cursor goes to the end of the text here once that movement exists.
+      EditWindowBottomFile();
     }
     if (!ok || !b_ReformatOptions) break;
     EditRealign();

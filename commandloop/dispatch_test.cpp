@@ -133,6 +133,8 @@ TEST(Dispatch, ReformatLoopFollowsTheChoices) {
       {"{^B}S{Pause}{^S}{Pause}p{Pause}{Esc}", {"aaa", "bbb", "", "ccc", "ddd", "", "eee fff"}, 7},
       {"{^B}x{^D}", {"aaa bbb", "", "ccc ddd", "", "eee fff"}, 5},  // x is no answer
       {"{^B}s{Pause}D", {"aaa", "bbb", "", "ccc ddd", "", "eee fff"}, 6},
+      // Skipping the last paragraph ends at the end of the text, without asking again.
+      {"{^B}s{Pause}s{Pause}s", ThreeParagraphs, 8},
   };
   for (const Case& c : cases) {
     StartEditor();
@@ -142,6 +144,7 @@ TEST(Dispatch, ReformatLoopFollowsTheChoices) {
     EXPECT_EQ(CursorLineNumber(), c.cursorLine) << c.keys;
     EXPECT_TRUE(TestConsole().script.empty()) << c.keys;
   }
+  EXPECT_EQ(Curwin->Colno, 4) << "after the last line's text";
 }
 
 TEST(Dispatch, ReformatWithoutOptionsDoesOneParagraphWithoutAsking) {

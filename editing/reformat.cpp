@@ -270,7 +270,10 @@ bool StopAsked() {
   return Boolprompt(StopPromptRow, "Stop Reformat (Y/N):") == 'Y';
 }
 
-// One line down, the screen left to the caller.
+// One line down without touching the screen. The line-down command repaints whenever the window
+// scrolls, and every repaint recounts the page from the top of the text: done between each two
+// paragraphs of a long reformat, that would make it quadratic. The caller realigns and repaints
+// once, which also settles the page and line numbers.
 void CursorDown() {
   Pwindesc w = Curwin;
   w->Curline = w->Curline->Fwdlink;
