@@ -191,6 +191,10 @@ int LineNumber(Plinedesc target) {
 
 TEST(Reformat, OneParagraph) {
   const std::string word90(90, 'w');
+  const std::string codes245 = std::string(10, '\x02') + std::string(235, 'a');
+  std::string wide;  // 249 columns of text that cannot begin at column 20
+  for (int i = 0; i < 125; ++i) wide += "w ";
+  wide.pop_back();
   struct Case {
     const char* what;
     Lines text;
@@ -225,6 +229,10 @@ TEST(Reformat, OneParagraph) {
        {"aaa bbb", "\f", "ccc ddd"}},
       {"a blank line ends the paragraph", {"aaa", "bbb", "", "ccc"}, {1, 40},
        {"aaa bbb", "", "ccc"}},
+      {"print codes never let a line pass column 255", {codes245, "bbbb cccc dddd"}, {1, 250},
+       {codes245 + " bbbb cccc", "dddd"}},
+      {"a line too wide to begin at the left margin ends the paragraph as it is", {"aaa", wide},
+       {20, 255}, {std::string(19, ' ') + "aaa", wide}},
       {"text after a run of blanks at the end of a line is kept",
        {"aaa", "bbb" + std::string(200, ' ') + "ccc"}, {1, 40}, {"aaa bbb ccc"}},
   };
