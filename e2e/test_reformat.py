@@ -29,12 +29,15 @@ def test_ragged_paragraphs_are_filled_with_ctrl_b():
             if i:
                 tam.key("Enter", settle=0.05)
             tam.type(line, settle=0.1)
+        tam.wait_for("Ln    8 Col  10")
         assert text_rows(tam) == RAGGED, tam.dump()
         tam.send(ctrl("w"))  # top of the text
+        tam.wait_for("Ln    1 Col   1")
 
         tam.send(ctrl("b"))
         tam.wait_for(CHOICE)
         tam.type("p")
+        tam.wait_for("The quick brown fox jumps over")
         tam.wait_for(CHOICE)  # asked again for the next paragraph
         assert text_rows(tam, count=4) == ["The quick brown fox jumps over",
                                            "the lazy dog.  It ends here.", "",
@@ -42,7 +45,7 @@ def test_ragged_paragraphs_are_filled_with_ctrl_b():
         assert tam.row(1).endswith("Ln    4 Col   1"), tam.row(1)
 
         tam.type("d")
-        tam.pump(0.3)
+        tam.wait_for("Second paragraph of words")
         assert CHOICE not in tam.dump(), tam.dump()
         assert text_rows(tam, count=5) == ["The quick brown fox jumps over",
                                            "the lazy dog.  It ends here.", "",
