@@ -18,7 +18,7 @@ using Lines = std::vector<std::string>;
 
 TEST(Dispatch, ASecondKeyWithoutABindingIsConsumedAndDoesNothing) {
   StartEditor();
-  Type("{^K}zq{^O}{F2}r{^Q}{Shift-F1}s");
+  Type("{^K}zq{^O}xr{^Q}{Shift-F1}s");
   EXPECT_EQ(TextLines(), Lines{"qrs"});
   EXPECT_FALSE(Rundown);
 }

@@ -63,8 +63,8 @@ TEST(TypeAhead, HoldsFiveHundredTenCodesAndReportsTheNext) {
 TEST(TypeAhead, RecordingTapsEveryCodeWithEnterAs254) {
   StartEditor();
   recording = true;
-  Type("ab{Enter}{F2}");
-  EXPECT_EQ(tempmac.code, "ab\xFE\x0B\x04");
+  Type("ab{Enter}{F2}{Esc}");  // F2 asks for a name: Esc answers
+  EXPECT_EQ(tempmac.code, "ab\xFE\x0B\x04\x1B");
   EXPECT_TRUE(recording);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commandloop/spine.h"
+#include "files/files.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tam: %s\n", error.c_str());
     return 1;
   }
+  // Ended from outside (hang-up, SIGTERM): changed text is rescued to new files first.
+  PlatformSetTerminateHook(EmergencyEnd);
   ProgramStart(args);
   ProgramRun();
   ProgramEnd();

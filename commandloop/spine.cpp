@@ -8,6 +8,7 @@
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
+#include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
 #include "editing/reformat.h"
@@ -159,7 +160,7 @@ void Init() {
   if ((Curwin->Insertflag == Insert) != Insertdef) ToggleInsert();
   Curwin->Lmargin = Lmargindef;
   Curwin->Rmargin = Rmargindef;
-  Undolimit = Undodef;
+  EditSetUndoLimit(Undodef);
   rulerline(Tabdef);
   Curwin->Colno = Lmargindef;
   Flags = Graphics ? 1 : 0;

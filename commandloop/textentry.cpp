@@ -54,20 +54,20 @@ bool OverwriteColumn(Plinedesc p, int col, bool fullLine) {
 }
 }  // namespace
 
-void EditPrctxt(uint8_t c) {
+bool EditPrctxt(uint8_t c) {
   Pwindesc w = Curwin;
   Plinedesc p = w->Curline;
-  if (w->Colno >= 256) return;
+  if (w->Colno >= 256) return false;
   if (p->Txt[1] == FormFeed) {  // a page-break line takes no typing
     EditRealign();
-    return;
+    return false;
   }
   bool fullLine = p->endcol == p->BuffLen;
   EditChangeFlag = true;
   if (w->Colno < w->Leftedge) w->Leftedge = w->Colno;
   bool ok = w->Insertflag == Insert ? OpenColumn(p, w->Colno, fullLine)
                                     : OverwriteColumn(p, w->Colno, fullLine);
-  if (!ok) return;
+  if (!ok) return false;
   p->Txt[w->Colno] = c;
   ++w->Colno;
 
@@ -86,6 +86,7 @@ void EditPrctxt(uint8_t c) {
     if (w->Colno > w->Rmargin + 1 + k) EditWordwrap(k);
   }
   EditRealign();
+  return true;
 }
 
 void EditWordwrap(int k) {

@@ -36,7 +36,8 @@ def alt(letter):
 
 
 class Tam:
-    def __init__(self, binary, args=(), rows=25, cols=80, env=None):
+    def __init__(self, binary, args=(), rows=25, cols=80, env=None, unset=(), stderr_path=None,
+                 cwd=None):
         self.rows, self.cols = rows, cols
         self.screen = pyte.Screen(cols, rows)
         self.stream = pyte.ByteStream(self.screen)
@@ -45,9 +46,20 @@ class Tam:
         environment.pop("COLORTERM", None)
         if env:
             environment.update(env)
+        binary = os.path.abspath(binary)
+        for name in unset:
+            environment.pop(name, None)
         pid, fd = pty.fork()
         if pid == 0:
-            os.execve(binary, [binary, *args], environment)
+            if stderr_path:  # keep what tam says on stderr apart from the screen
+                err = os.open(stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
+                os.dup2(err, 2)
+            if cwd:
+                os.chdir(cwd)
+            try:
+                os.execve(binary, [binary, *args], environment)
+            finally:
+                os._exit(127)
         self.pid, self.fd = pid, fd
         self.resize(rows, cols)
         self.exit_status = None

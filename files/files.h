@@ -1,7 +1,11 @@
-// Per-run state of the file and window commands.
+// The file and window commands' state, and the reader, the writer and file-name expansion that
+// the rest of the editor calls.
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "textstore/textstore.h"
 
 extern bool b_DoBackups;          // rename the old file to .BAK before saving
 extern bool b_TimedSaves;         // automatic saves every five minutes
@@ -13,6 +17,51 @@ extern std::string WorkFilename, OldFileName, NewFileName;
 extern std::string CopySource, CopyTarget, DeleteString, RenameString;
 extern std::string BlockFilename, WriteFilename;
 extern std::string DirMask;
-extern std::string FileMsg;       // progress text shown while a file is read or written
+extern std::string FileMsg;       // progress text shown while a file is written
+extern bool FileExist;            // the work file existed when it was opened: backups only then
+extern bool writeblock;           // a block write has started
 
 void ResetFiles();
+
+// ---- Reading ---------------------------------------------------------------------------------
+// Reads the file into the current window's text: into its one blank line, or after the cursor
+// line, the cursor staying on the first line read. Lines end at LF, a CR or soft return (141)
+// before it dropped (the soft return makes the line soft-ended, end mark 0); longer lines are
+// cut into 255-column lines; the first ^Z ends the data. An empty name does nothing. A window
+// named "NONAME" takes the name. Sets EditChangeFlag and realigns. Failures show their
+// message; lines read before a failure, ^U or the memory running short stay.
+void EditFileRead(const std::string& name);
+// ^K R: asks for a file name and reads that file in after the cursor line.
+void ReadBlock();
+// Clears bit 7 of the end mark and every column of first and all lines after it. True when any
+// byte changed.
+bool WS2ASCII(Plinedesc first);
+// ^Q W: the whole text of the current window to 7-bit characters, then a repaint.
+void ConvertWordStarText();
+
+// ---- Writing ---------------------------------------------------------------------------------
+// Writes first and every line after it to name: each line without its trailing blanks, then
+// CR LF (141 LF for a soft-ended line when wsfile). The old file is replaced only once the new
+// text is completely on disk. Failures show their numbered message; false then.
+bool EditBlockWrite(Plinedesc first, const std::string& name);
+// ^K S, ^K D, F2: saves the current text under WorkFilename (asking for a name when it has
+// none), keeping the old version as the ".BAK" when b_DoBackups and FileExist. True when saved.
+bool Savefile();
+// ^K W (block true): writes the marked block to a file asked for. ^N L, Ctrl-F2 (block false):
+// saves the text under a name asked for, which becomes WorkFilename. True when written.
+bool WriteFile(bool block);
+// A typed file name to an absolute, normalised path ('~' expanded; case kept). Empty stays
+// empty.
+void ProcessFileName(std::string& name);
+// The backup name: the extension of the last name part replaced by "BAK", or ".BAK" appended
+// (a leading dot starts no extension).
+std::string BackupName(const std::string& name);
+
+// ---- Rescue on hang-up or termination --------------------------------------------------------
+// Writes each changed text (current window, and the other one when SecondWindow) to a new file
+// beside its work file, "<name>.tam-saved" (".1", ".2" ... added when taken); an unnamed text
+// goes to the configuration directory as "NONAME.tam-saved". Never replaces a file and never
+// shows a message. Returns one line per text for the user.
+std::vector<std::string> EmergencySave();
+// The terminate hook: EmergencySave, the terminal given back, the lines on stderr, the end.
+void EmergencyEnd(int sig);

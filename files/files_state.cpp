@@ -1,5 +1,9 @@
 #include "files/files.h"
 
+namespace {
+const char* const WritingFileMsg = "Writing the file. Please wait ";
+}
+
 bool b_DoBackups = true;
 bool b_TimedSaves = false;
 bool SecondWindow = false;
@@ -10,7 +14,9 @@ std::string WorkFilename, OldFileName, NewFileName;
 std::string CopySource, CopyTarget, DeleteString, RenameString;
 std::string BlockFilename, WriteFilename;
 std::string DirMask = "*.*";
-std::string FileMsg;
+std::string FileMsg = WritingFileMsg;
+bool FileExist = false;
+bool writeblock = false;
 
 void ResetFiles() {
   b_DoBackups = true;
@@ -20,7 +26,10 @@ void ResetFiles() {
   Closing = false;
   savepagenum = temppagenum = 1;
   for (std::string* s : {&WorkFilename, &OldFileName, &NewFileName, &CopySource, &CopyTarget,
-                         &DeleteString, &RenameString, &BlockFilename, &WriteFilename, &FileMsg})
+                         &DeleteString, &RenameString, &BlockFilename, &WriteFilename})
     s->clear();
   DirMask = "*.*";
+  FileMsg = WritingFileMsg;
+  FileExist = false;
+  writeblock = false;
 }

@@ -9,6 +9,8 @@ int NoSelection = 0;
 int CurrSubmenu = 1;
 bool helpmenu = false;
 int XPosition = 1, YPosition = 1;
+uint16_t PdSaveCursor = 0x0607;
+std::string st4a = "Undo limit                20 ";
 
 void ResetMenuState() {
   pulldown = false;
@@ -17,6 +19,8 @@ void ResetMenuState() {
   CurrSubmenu = 1;
   helpmenu = false;
   XPosition = YPosition = 1;
+  PdSaveCursor = 0x0607;
+  st4a = "Undo limit                20 ";
 }
 
 void getflags() {

@@ -284,8 +284,9 @@ bool EditJoinline() {
   if (!n) return false;
   int need = LastCol(n) + w->Colno;
   // A joined line holds its text up to column 254; a join that would leave text beyond that
-  // is refused rather than drop the rest of the lower line.
-  if (need > Maxlinelength) {
+  // is refused rather than drop the rest of the lower line. An empty lower line adds nothing
+  // and always joins, even onto a full line.
+  if (LastCol(n) > 0 && need > Maxlinelength) {
     EditErrormsg(LineTooLongMsg);
     return false;
   }

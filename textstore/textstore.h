@@ -116,9 +116,10 @@ void EditNewLine();
 // After a split: moves the new line's text to the indentation of the line above (to the margin
 // under a blank line; a blank new line only gets the cursor there), block columns following.
 void EditAutoIndentLine();
-// Copies the next line's text in at Colno (a form feed in its column 1 becomes a blank; columns
-// past 254 are dropped), unlinks it, carries its block ends and columns, and hands it to
-// EditDelline. False without a next line; message 35 and false, nothing changed, without memory.
+// Copies the next line's text in at Colno (a form feed in its column 1 becomes a blank), unlinks
+// it, carries its block ends and columns, and hands it to EditDelline. False without a next
+// line; message 41 and false when text would reach past column 254 (an empty next line always
+// joins); message 35 and false without memory; nothing changed on false.
 bool EditJoinline();
 // p, already unlinked (its links still name its old neighbours), goes away:
 //   1. block ends on p move to its neighbours (the block goes when p was all of it);

@@ -1,0 +1,112 @@
+// Reading and saving large generated texts: throughput, and what the text costs in the memory
+// budget per byte of file ("budget/byte") and in resident memory ("resident/byte").
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <fstream>
+#include <random>
+
+#include "commandloop/testkit/harness.h"
+#include "files/files.h"
+#include "files/testkit/filefixture.h"
+#include "platform/platform.h"
+
+namespace {
+constexpr size_t Budget = size_t(4) << 30;
+
+// Prose: words of 1 to 10 letters in lines of 40 to 90 columns, CR LF ends.
+std::string Prose(size_t bytes) {
+  std::mt19937 rng(1);
+  std::string out;
+  out.reserve(bytes + 100);
+  while (out.size() < bytes) {
+    size_t width = 40 + rng() % 51, start = out.size();
+    while (out.size() - start < width) {
+      if (out.size() > start) out += ' ';
+      for (size_t n = 1 + rng() % 10; n > 0; --n) out += char('a' + rng() % 26);
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+// Short lines: 0 to 9 columns.
+std::string ShortLines(size_t lines) {
+  std::mt19937 rng(2);
+  std::string out;
+  for (size_t i = 0; i < lines; ++i) {
+    for (size_t n = rng() % 10; n > 0; --n) out += char('a' + rng() % 26);
+    out += "\r\n";
+  }
+  return out;
+}
+
+// Resident memory of the process, from the kernel's count of its pages.
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t total = 0, resident = 0;
+  statm >> total >> resident;
+  return resident * 4096;
+}
+
+struct Fixture {
+  ScratchDir dir;
+  std::string path;
+  size_t size = 0;
+  explicit Fixture(const std::string& bytes) : path(dir / "text") {
+    WriteBytes(path, bytes);
+    size = bytes.size();
+  }
+};
+
+void Read(benchmark::State& state, Fixture& f) {
+  double perByte = 0, residentPerByte = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    StartEditor({.args = {}, .memory = Budget});
+    size_t before = MemAllocated(), residentBefore = ResidentBytes();
+    state.ResumeTiming();
+    EditFileRead(f.path);
+    state.PauseTiming();
+    perByte = double(MemAllocated() - before) / double(f.size);
+    // Later rounds reuse the pages the first one took: the first round tells.
+    residentPerByte = std::max(residentPerByte,
+                               double(ResidentBytes() - residentBefore) / double(f.size));
+    ResetAllSubsystems();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * f.size));
+  state.counters["budget/byte"] = perByte;
+  // With the allocator's own headers and rounding: what the machine really gives.
+  state.counters["resident/byte"] = residentPerByte;
+}
+
+void Save(benchmark::State& state, Fixture& f) {
+  StartEditor({.args = {}, .memory = Budget});
+  EditFileRead(f.path);
+  std::string out = f.dir / "saved";
+  for (auto _ : state) {
+    if (!EditBlockWrite(Curwin->Topline, out)) state.SkipWithError("save failed");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations() * f.size));
+  ResetAllSubsystems();
+}
+
+void BM_ReadProse100MB(benchmark::State& state) {
+  static Fixture f(Prose(size_t(100) << 20));
+  Read(state, f);
+}
+void BM_ReadMillionShortLines(benchmark::State& state) {
+  static Fixture f(ShortLines(1000000));
+  Read(state, f);
+}
+void BM_SaveProse100MB(benchmark::State& state) {
+  static Fixture f(Prose(size_t(100) << 20));
+  Save(state, f);
+}
+
+BENCHMARK(BM_ReadProse100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadMillionShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The disk flush is waiting, not computing: the rate is by the clock.
+BENCHMARK(BM_SaveProse100MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+}  // namespace

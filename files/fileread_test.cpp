@@ -1,0 +1,269 @@
+// The file reader: byte fixtures of the format's corners, chunk boundaries, where the lines go,
+// names, ^U, the memory budget, ^K R and ^Q W.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <random>
+
+#include "commandloop/input.h"
+#include "commandloop/testkit/harness.h"
+#include "files/files.h"
+#include "files/testkit/filefixture.h"
+#include "screen/popup.h"
+#include "textstore/textstore.h"
+
+namespace {
+std::string Repeat(char c, size_t n) { return std::string(n, c); }
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<TextLine> lines;
+};
+
+class ReadFormatTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadFormatTest, GivesTheLines) {
+  ScratchDir dir;
+  WriteBytes(dir / "f", GetParam().bytes);
+  StartEditor();
+  EditFileRead(dir / "f");
+  EXPECT_EQ(CurrentText(), GetParam().lines);
+  EXPECT_EQ(CurrentText(), ModelRead(GetParam().bytes));
+  EXPECT_TRUE(EditChangeFlag);
+}
+
+const std::string x255 = Repeat('x', 255);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReadFormatTest,
+    ::testing::Values(
+        ReadCase{"crlfWithoutFinalLf", "a\r\nb", {{"a", false}, {"b", false}}},
+        ReadCase{"crlfWithFinalLf", "a\r\nb\r\n", {{"a", false}, {"b", false}}},
+        ReadCase{"bareLf", "a\n\nb\n", {{"a", false}, {"", false}, {"b", false}}},
+        ReadCase{"exactly255", x255 + "\r\n", {{x255, false}}},
+        ReadCase{"exactly255Soft", x255 + "\x8d\n", {{x255, true}}},
+        ReadCase{"columns256", x255 + "y\r\n", {{x255, false}, {"y", false}}},
+        ReadCase{"columns256BareLf", x255 + "y\n", {{x255, false}, {"y", false}}},
+        ReadCase{"columns600", Repeat('x', 510) + Repeat('z', 90) + "\r\n",
+                 {{x255, false}, {x255, false}, {Repeat('z', 90), false}}},
+        ReadCase{"longSoftLineEndsSoft", x255 + "ab\x8d\n", {{x255, false}, {"ab", true}}},
+        ReadCase{"longLastLineNoLf", x255 + "ab", {{x255, false}, {"ab", false}}},
+        ReadCase{"ctrlZEndsTheData", "ab\r\ncd\x1a" "ef\r\ngh\r\n", {{"ab", false}, {"cd", false}}},
+        ReadCase{"ctrlZFirst", "\x1a" "abc\r\n", {{"", false}}},
+        ReadCase{"softReturns", "one\x8d\ntwo\x8d\nend\r\n",
+                 {{"one", true}, {"two", true}, {"end", false}}},
+        ReadCase{"loneCrKept", "a\rb\r\nc\r", {{"a\rb", false}, {"c\r", false}}},
+        ReadCase{"crCrLf", "a\r\r\n", {{"a\r", false}}},
+        ReadCase{"highBitAndControlsKept", "\xe9t\xe9\t\x01\x8d\xff\r\n",
+                 {{"\xe9t\xe9\t\x01\x8d\xff", false}}},
+        ReadCase{"blanksKept", "  a  b  \r\n", {{"  a  b", false}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Lines that cross the 32512-byte chunks in every way: CR at a chunk's end with its LF in the
+// next, long lines over the boundary, soft returns; compared with the plain model.
+TEST(ReadChunks, LinesAcrossChunkBoundariesAreCutAsIfReadAtOnce) {
+  std::string crAtEdge = Repeat('a', 32511 - 2) + "\r\n" + "b\r\n";  // LF ends the first chunk
+  std::string lfAfterEdge = Repeat('a', 100) + "\r\n" + Repeat('c', 32510 - 102) + "\r\n";
+  std::mt19937 rng(7);
+  std::string random;
+  const char* ends[] = {"\r\n", "\n", "\x8d\n", "\r", ""};
+  while (random.size() < 300000) {
+    size_t len = rng() % 700;
+    for (size_t i = 0; i < len; ++i) random += char(' ' + rng() % 95);
+    random += ends[rng() % 5];
+  }
+  for (const std::string& bytes : {crAtEdge, lfAfterEdge, random}) {
+    ScratchDir dir;
+    WriteBytes(dir / "f", bytes);
+    StartEditor();
+    EditFileRead(dir / "f");
+    EXPECT_EQ(CurrentText(), ModelRead(bytes));
+  }
+}
+
+TEST(ReadPlace, EmptyWindowTakesTheFileAndItsName) {
+  ScratchDir dir;
+  WriteBytes(dir / "letter.txt", "one\r\ntwo\r\n");
+  StartEditor();
+  EditFileRead(dir / "letter.txt");
+  EXPECT_EQ(Curwin->Filename, dir / "letter.txt");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(Curwin->Curline, Curwin->Topline);
+  EXPECT_EQ(Curwin->Lineno, 1);
+}
+
+TEST(ReadPlace, NonEmptyTextGetsTheFileAfterTheCursorLineWithTheCursorOnItsFirstLine) {
+  ScratchDir dir;
+  WriteBytes(dir / "part", "P1\r\nP2\r\n");
+  StartEditor();
+  SetText({"alpha", "beta", "gamma"});
+  Curwin->Filename = "MINE";
+  Curwin->Curline = Curwin->Topline->Fwdlink;  // on "beta"
+  Curwin->Lineno = 2;
+  EditFileRead(dir / "part");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"alpha", "beta", "P1", "P2", "gamma"}));
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(Curwin->Curline->Txt + 1), 2), "P1");
+  EXPECT_EQ(Curwin->Lineno, 3);
+  EXPECT_EQ(Curwin->Filename, "MINE");
+}
+
+TEST(ReadPlace, NothingReadIntoATextAddsNoLine) {
+  ScratchDir dir;
+  WriteBytes(dir / "eof", "\x1a" "after the end\r\n");
+  StartEditor();
+  SetText({"alpha", "beta"});
+  EditFileRead(dir / "eof");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"alpha", "beta"}));
+  EXPECT_EQ(Curwin->Curline, Curwin->Topline);
+  EXPECT_EQ(Curwin->Lineno, 1);
+}
+
+TEST(ReadPlace, EmptyFileAndEmptyNameChangeNothing) {
+  ScratchDir dir;
+  WriteBytes(dir / "empty", "");
+  StartEditor();
+  EditFileRead("");
+  EXPECT_FALSE(EditChangeFlag);
+  EditFileRead(dir / "empty");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
+  EXPECT_EQ(Curwin->Filename, "NONAME");
+}
+
+TEST(ReadErrors, MissingFileAndMissingDirectoryShowTheirMessages) {
+  ScratchDir dir;
+  StartEditor();
+  Keys("{Esc}");
+  EditFileRead(dir / "nothere");
+  EXPECT_EQ(IOSave, 2);
+  Keys("{Esc}");
+  EditFileRead(dir / "nodir/nothere");
+  EXPECT_EQ(IOSave, 3);
+  Keys("{Esc}");
+  EditFileRead(dir.path);  // a directory
+  EXPECT_EQ(IOSave, 5);
+  ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EditFileRead(dir / "pipe");  // no writer: nothing to read, and no wait for one
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
+}
+
+TEST(ReadErrors, MessageWaitsOnScreen) {
+  ScratchDir dir;
+  StartEditor();
+  EXPECT_THROW(EditFileRead(dir / "nothere"), KeyScriptEmpty);
+  EXPECT_EQ(VideoRowBytes(1).substr(0, 27), "File not found - Press ESC ");
+}
+
+// A budget too small for the whole file: the message, and every line read before it kept
+// exactly (a prefix of the file's lines).
+TEST(ReadMemory, FileTooBigKeepsWhatWasRead) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + " of a long text\r\n";
+  WriteBytes(dir / "big", bytes);
+  StartEditor({.args = {}, .memory = 512 * 1024});
+  Keys("{Pause}{Esc}");  // the reader polls the keyboard: the Esc must wait for the message
+  EditFileRead(dir / "big");
+  EXPECT_EQ(IOSave, 40);
+  std::vector<TextLine> got = CurrentText(), all = ModelRead(bytes);
+  ASSERT_GT(got.size(), 100u);
+  ASSERT_LT(got.size(), all.size());
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
+}
+
+TEST(ReadMemory, NoRoomForTheReadBufferReadsNothing) {
+  ScratchDir dir;
+  WriteBytes(dir / "f", "abc\r\n");
+  StartEditor({.args = {}, .memory = 512 * 1024});
+  MemSetLimit(MemAllocated() + 3000);
+  Keys("{Esc}");
+  EditFileRead(dir / "f");
+  EXPECT_EQ(IOSave, 35);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
+}
+
+// ^U between chunks stops the read after the chunk; what was read stays. (The first poll takes
+// the 'x', the second the ^U.)
+TEST(ReadAbort, CtrlUStopsAfterTheCurrentChunk) {
+  ScratchDir dir;
+  std::string bytes;
+  for (int i = 0; i < 10000; ++i) bytes += "text line " + std::to_string(i) + "\r\n";
+  WriteBytes(dir / "f", bytes);
+  StartEditor();
+  Keys("x{^U}{Esc}");
+  EditFileRead(dir / "f");
+  EXPECT_TRUE(Abortcmd);
+  EXPECT_EQ(IOSave, 37);
+  std::vector<TextLine> got = CurrentText(), all = ModelRead(bytes);
+  EXPECT_GT(got.size(), 1000u);  // one chunk of 32512 bytes
+  EXPECT_LT(got.size(), 4000u);
+  EXPECT_TRUE(std::equal(got.begin(), got.end(), all.begin()));
+}
+
+TEST(ReadBlockCommand, CtrlKRReadsTheNamedFileAfterTheCursorLine) {
+  ScratchDir dir;
+  WriteBytes(dir / "insert.txt", "new\r\n");
+  StartEditor();
+  SetText({"old"});
+  Type("{^K}r" + dir.path + "/insert.txt{Enter}");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"old", "new"}));
+  EXPECT_EQ(BlockFilename, dir / "insert.txt");
+  // The prompt offers the name again; Esc reads nothing.
+  Type("{^K}r{Esc}");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"old", "new"}));
+}
+
+TEST(ReadBlockCommand, PromptLooksAsDesigned) {
+  StartEditor();
+  Keys("{^K}r");
+  EXPECT_TRUE(RunUntilWait());
+  EXPECT_EQ(VideoRowBytes(11).substr(2, 9), "Filename:");
+}
+
+TEST(WordStarConversion, CtrlQWClearsBit7OfTheWholeTextAndMarksItChanged) {
+  StartEditor();
+  SetText({"\xe8\xefme", "n\xef"});  // 'h'|0x80 'o'|0x80 ...
+  Curwin->Curline = Curwin->Topline->Fwdlink;
+  Curwin->Topline->Txt[0] = 0;  // soft end mark: stays
+  EditChangeFlag = false;
+  Type("{^Q}w");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"home", "no"}));
+  EXPECT_EQ(Curwin->Topline->Txt[0], 0);
+  EXPECT_TRUE(EditChangeFlag);
+}
+
+TEST(WordStarConversion, OneLineTextAndPlainText) {
+  StartEditor();
+  SetText({"\xc1" "bc"});
+  EXPECT_TRUE(WS2ASCII(Curwin->Topline));
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"Abc"}));
+  EXPECT_FALSE(WS2ASCII(Curwin->Topline));
+}
+
+TEST(FileNames, ProcessFileNameGivesFullNormalisedPathsKeepingCase) {
+  std::string cwd = DosGetCwd();
+  std::string home = DosGetEnv("HOME");
+  struct {
+    std::string in, out;
+  } cases[] = {{"Letter.TXT", cwd + "/Letter.TXT"},
+               {"a/./b/../My File+1,2.txt", cwd + "/a/My File+1,2.txt"},
+               {"/x//y/", "/x/y"},
+               {"~/notes", home + "/notes"},
+               {"", ""}};
+  for (auto& c : cases) {
+    std::string name = c.in;
+    ProcessFileName(name);
+    EXPECT_EQ(name, c.out) << c.in;
+  }
+}
+
+TEST(FileNames, BackupNameReplacesTheLastPartsExtension) {
+  struct {
+    const char* in;
+    const char* out;
+  } cases[] = {{"/d/LETTER.TXT", "/d/LETTER.BAK"}, {"/d/README", "/d/README.BAK"},
+               {"/d.x/README", "/d.x/README.BAK"}, {"/d/a.b.c", "/d/a.b.BAK"},
+               {"/d/.profile", "/d/.profile.BAK"}, {"notes.txt", "notes.BAK"}};
+  for (auto& c : cases) EXPECT_EQ(BackupName(c.in), c.out) << c.in;
+}
+}  // namespace
