@@ -130,7 +130,8 @@ TEST(Dispatch, ReformatLoopFollowsTheChoices) {
       {"{^B}p{Pause}{Esc}", {"aaa bbb", "", "ccc", "ddd", "", "eee", "fff"}, 3},
       {"{^B}P{Pause}{^P}{Pause}{Esc}", {"aaa bbb", "", "ccc ddd", "", "eee", "fff"}, 5},
       {"{^B}s{Pause}{Esc}", ThreeParagraphs, 4},
-      {"{^B}S{Pause}{^S}{Pause}p{Pause}{Esc}", {"aaa", "bbb", "", "ccc", "ddd", "", "eee fff"}, 7},
+      // The last paragraph done, nothing is asked (Esc would undo).
+      {"{^B}S{Pause}{^S}{Pause}p", {"aaa", "bbb", "", "ccc", "ddd", "", "eee fff"}, 7},
       {"{^B}x{^D}", {"aaa bbb", "", "ccc ddd", "", "eee fff"}, 5},  // x is no answer
       {"{^B}s{Pause}D", {"aaa", "bbb", "", "ccc ddd", "", "eee fff"}, 6},
       // Skipping the last paragraph ends at the end of the text, without asking again.
