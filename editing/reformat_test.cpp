@@ -242,6 +242,20 @@ TEST(Reformat, OneParagraph) {
   }
 }
 
+TEST(Reformat, AParagraphWrappedWhileTypingIsLeftAsItIs) {
+  StartEditor();
+  b_ReformatOptions = false;
+  // The first line ends on the margin exactly.
+  std::string words = std::string(70, 'x') + " abcd";
+  for (int i = 0; i < 60; ++i) words += ' ' + std::string(1 + i % 9, char('a' + i % 26));
+  Type(words);
+  Lines typed = TextLines();
+  ASSERT_GT(typed.size(), 3u);
+  ASSERT_EQ(typed[0].size(), 75u);
+  Type("{^W}{^B}");
+  EXPECT_EQ(TextLines(), typed);
+}
+
 TEST(Reformat, TheEmptiedLineGoesToTheUndoListAndTheCursorToTheNextParagraph) {
   ReformatText({"one two", "three", "four five", "", "next"}, {1, 20});
   EXPECT_EQ(TextLines(), (Lines{"one two three four", "five", "", "next"}));
