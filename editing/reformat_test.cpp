@@ -7,6 +7,8 @@
 #include "commandloop/input.h"
 #include "commandloop/testkit/harness.h"
 #include "editing/reformat.h"
+#include "files/files.h"
+#include "files/testkit/filefixture.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -307,6 +309,24 @@ TEST(Reformat, EveryLineButTheLastEndsSoft) {
     last->Txt[0] = 1;
     EditReformat(Curwin->Curline, 1, false);
     EXPECT_EQ(Ends(), c.ends) << c.text[0];
+  }
+}
+
+TEST(Reformat, InWordStarFormatEveryLineButTheLastEndsWithTheSoftReturn) {
+  for (bool justified : {false, true}) {
+    StartEditor();
+    justifyon = justifyflag = justified;
+    wsfile = true;
+    SetText({"aaaa bbbb cccc dddd", "eeee", "", "ffff"});
+    Curwin->Rmargin = 12;
+    EditReformat(Curwin->Curline, 1, false);
+    ScratchDir dir;
+    ASSERT_TRUE(EditBlockWrite(FirstLine(), dir / "WS.TXT"));
+    std::string middle = justified ? "cccc    dddd" : "cccc dddd";
+    EXPECT_EQ(ReadBytes(dir / "WS.TXT"),
+              (justified ? "aaaa    bbbb" : "aaaa bbbb") + std::string("\x8d\n") + middle +
+                  "\x8d\neeee\r\n\r\nffff\r\n")
+        << (justified ? "justified" : "ragged");
   }
 }
 
