@@ -12,9 +12,12 @@
 #include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
+#include "editing/reformat.h"
 #include "editing/search.h"
 #include "editing/shaping.h"
 #include "files/files.h"
+#include "screen/popup.h"
+#include "screen/screen.h"
 #include "screen/status.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
@@ -22,11 +25,13 @@
 namespace {
 constexpr uint8_t FormFeed = 12;
 constexpr uint8_t NoOperation = 255;
+constexpr uint8_t Esc = 27;
 }  // namespace
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
     case 1: EditLeftWord(); break;         // ^A, Ctrl-Left
+    case 2: EditReformatLoop(); break;     // ^B
     case 3: EditDownPage(); break;         // ^C, PgDn
     case 4: EditRightChar(); break;        // ^D, Right
     case 5: EditUpLine(); break;           // ^E, Up
@@ -150,4 +155,51 @@ void EditPagebreak() {
   EditBeginningLine();
   ++pagenumber;
   updstatline = true;
+}
+
+int ReformatChoice() {
+  constexpr int X = 4, W = 70, H = 4;
+  int Y = Curwin->Lineno < 12 ? 14 : 10;
+  MakeWindow(X, Y, W, H);
+  int low = WLowColor >> 8;
+  EdFastWrite("Press 'P' to reformat to end of Paragraph, 'D' to end of Document.", Y + 1, 6, low);
+  EdFastWrite("Press 'S' to Skip this paragraph,  Press 'ESC' to cancel.", Y + 2, 10, low);
+  int choice = -1;
+  while (choice < 0) {
+    switch (ReadKeyboardDirect()) {
+      case 'P': case 'p': case 16: choice = 1; break;
+      case 'D': case 'd': case 4: choice = 2; break;
+      case 'S': case 's': case 19: choice = 3; break;
+      case Esc: choice = 0; break;
+      default: break;
+    }
+  }
+  RestoreWindow(X, Y, W, H);
+  return choice;
+}
+
+void EditReformatLoop() {
+  int choice = b_ReformatOptions ? ReformatChoice() : 1;
+  bool ok = true;
+  while (choice != 0) {
+    Pwindesc w = Curwin;
+    if (choice == 2) {
+      ok = EditReformat(w->Curline, w->Colno, true);
+    } else if (choice == 1) {
+      ok = EditReformat(w->Curline, w->Colno, false);
+    } else if (!GoToNextParagraph(w->Curline)) {
+      ok = false;
+      EditWindowBottomFile();
+    }
+    if (!ok || !b_ReformatOptions) break;
+    EditRealign();
+    EditBackground();
+    // A paragraph that starts on the bottom row would be out of sight: show it from the top.
+    if (w->Lineno + w->Firstlineno + 1 >= Physcrrows) {
+      w->Topline = w->Curline;
+      EditRealign();
+      EditBackground();
+    }
+    choice = ReformatChoice();
+  }
 }
