@@ -63,7 +63,7 @@ extern int Undolimit;                    // most lines kept; 0 = undo off
 
 // Puts every text-store global back to its value before start-up and frees every line and
 // window record reachable from the ring (through Window1 and Curwin; each stream's text once),
-// the free list and the undo list. For tests.
+// the free list and the undo list, and with them the line pool's slabs. For tests.
 void ResetTextstore();
 
 // ---- Records and buffers -------------------------------------------------------------------
