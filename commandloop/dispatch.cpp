@@ -12,6 +12,7 @@
 #include "editing/movement.h"
 #include "editing/shaping.h"
 #include "files/files.h"
+#include "files/windows.h"
 #include "screen/status.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
@@ -48,11 +49,12 @@ void EditPrccmd(uint8_t code) {
 
 void EditK() {
   switch (SecondChar("^K")) {
-    case 4: Savefile(); break;        // D, F2
-    case 18: ReadBlock(); break;      // R
-    case 19: Savefile(); break;       // S
-    case 23: WriteFile(true); break;  // W
-    case 24: exitfile(); break;       // X, Alt-X
+    case 4: Savefile(); break;          // D, F2
+    case 17: EditAbandonOpen(); break;  // Q, F3
+    case 18: ReadBlock(); break;        // R
+    case 19: Savefile(); break;         // S
+    case 23: WriteFile(true); break;    // W
+    case 24: exitfile(); break;         // X, Alt-X
     default: break;
   }
 }
@@ -64,11 +66,14 @@ void EditO() {
       ToggleGraphics();
       RepaintBothWindows();
       break;
+    case 8: togglewindow(); break;     // H, Alt-W
     case 11: ChangeCase(); break;      // K
     case 12: LeftMargin(); break;      // L, Alt-L
+    case 15: OpenWindow(); break;      // O
     case 18: RightMargin(); break;     // R, Alt-R
     case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
+    case 25: CloseWindow(); break;     // Y
     default: break;
   }
 }

@@ -13,6 +13,7 @@
 #include "editing/movement.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/windows.h"
 #include "platform/platform.h"
 #include "printing/printing.h"
 #include "screen/cursor.h"
@@ -151,9 +152,12 @@ void Init() {
   WorkFilename.clear();
   XPosition = YPosition = 1;
   CurrWindow = 1;
-  // The command-line file is named and opened here once files can be read (CommandLineArgs).
+  // Linux names are case-sensitive: the name is kept as typed.
+  if (!CommandLineArgs.empty()) WorkFilename = CommandLineArgs[0];
   EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
   NoWorkfile = true;
+  // A defined macro 0 does what the user recorded instead.
+  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty());
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;
@@ -198,14 +202,32 @@ void EditSchedule() {
   if (!EditKeypressed()) BiosIdleWait(-1);
 }
 
+// 1. Changed text: save it (Y), leave it (N) or stay (Esc). With two windows the command then
+//    closes the current window; the program ends only from a single window.
+// 2. A running print job may be aborted or kept (which keeps the editor running).
+// 3. The screen, the start directory and the user's cursor are put back.
+// A save that fails keeps the editor running: ending then would lose the text.
 void exitfile() {
+  // Unsaved macros are asked about first (one window only) once macros can be saved.
   if (EditChangeFlag) {
     char answer = Boolprompt(PromptRow, "Text file has changed. Save (Y/N)?");
     if (answer == 27) return;
-    // Saving joins here with the file writer; until then a Y cannot save, and the editor stays
-    // open rather than lose the text.
-    if (answer == 'Y') return;
+    if (answer == 'Y') {
+      bool saved = Savefile();
+      if (SecondWindow) {
+        CloseWindow();
+        return;
+      }
+      if (!saved) return;
+    }
   }
+  if (SecondWindow) {
+    CloseWindow();
+    return;
+  }
+  if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
+  // The print job is stopped and the mouse pointer hidden here once printing and the mouse
+  // exist; the prompt history goes to the parameter file with the parameter file.
   ClearVideo(0x07);
   DosChdir(StartFilePath);
   BiosSetCursorPos(24, 1);

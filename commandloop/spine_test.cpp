@@ -116,9 +116,10 @@ TEST(Shutdown, ChangedTextAsksFirst) {
   struct Case {
     const char* answer;
     bool ends;
-  } cases[] = {{"n", true}, {"N", true}, {"{Esc}", false}, {"y", false}};
+  } cases[] = {{"n", true}, {"N", true}, {"{Esc}", false}, {"y{Esc}", false}};
   for (const Case& c : cases) {
     StartEditor();
+    // Y on an unnamed text asks for a name; Esc there saves nothing, so the editor stays.
     Type(std::string("abc{Alt-X}{Pause}") + c.answer);
     EXPECT_EQ(Rundown, c.ends) << c.answer;
     if (!c.ends) {
