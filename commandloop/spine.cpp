@@ -3,8 +3,8 @@
 // Program entry runs, in order: module initial values, preinit (screen set-up), the start
 // directory, Init (globals, window pool, first window, defaults, first paint), and then the
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
-// character, or the idle recount of page and line. Files, macros, the parameter file, printing,
-// automatic saves and the mouse join these steps as they are built.
+// character, or the idle recount of page and line, after an automatic save when one is due.
+// Macros, the parameter file, printing and the mouse join these steps as they are built.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
@@ -37,6 +37,8 @@ std::vector<std::string> CommandLineArgs;
 namespace {
 constexpr int ColourVideoMode = 3;  // 80 x 25 colour text
 constexpr int PromptRow = 10;
+constexpr uint16_t NoAutoSaveYet = 200;  // LastSaveMinute at or above: none in this run
+constexpr uint16_t AutoSaveMinutes = 5;
 
 // Rows the 25-line mode gets on this terminal: a 24-row terminal (a common default) gets 24.
 int RowsForMode(int modeRows) {
@@ -188,8 +190,34 @@ void ScreenResized() {
   EditBackground();
 }
 
+namespace {
+// Due five minutes (by the minute field alone) after the last one. The 16-bit wrap makes the
+// first check of a run, with 201 stored, always due.
+bool AutoSaveDue(uint16_t m) {
+  if (LastSaveMinute > m) return uint16_t(m + 60 - LastSaveMinute) >= AutoSaveMinutes;
+  return uint16_t(m - LastSaveMinute) >= AutoSaveMinutes;
+}
+}  // namespace
+
+// Only the first automatic save of a run makes a backup, so the backup keeps the text as it
+// was before this session rather than as it was five minutes ago.
+void EditAutoSave() {
+  if (!b_TimedSaves || Printing || !EditChangeFlag) return;
+  uint16_t m = uint16_t(DosGetDateTime().minute);
+  if (!AutoSaveDue(m) || pulldown) return;
+  bool backups = b_DoBackups;
+  if (LastSaveMinute < NoAutoSaveYet) b_DoBackups = false;
+  std::string message = FileMsg;
+  FileMsg = "Automatic Saving- Please wait ";
+  Savefile();
+  FileMsg = message;
+  b_DoBackups = backups;
+  LastSaveMinute = m;
+}
+
 void EditSchedule() {
   if (VideoTakeResize()) ScreenResized();
+  EditAutoSave();
   if (EditKeypressed()) {
     EditClsinp();
     return;
