@@ -150,6 +150,8 @@ bool ProbeAndRead() {
   if (iocode == 0) {
     FileExist = true;
     EdFastWrite(Padded("Reading the file. Please wait...", 50), OpenY + 2, 3, WNormColor >> 8);
+    // A large file takes a moment: the notice is shown now, not when the editor next waits.
+    VideoFlush();
     EditFileRead(WorkFilename);
     NoWorkfile = false;
     return true;
