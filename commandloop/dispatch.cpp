@@ -9,10 +9,15 @@
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
 #include "editing/deleting.h"
+#include "editing/editstate.h"
 #include "editing/movement.h"
+#include "editing/reformat.h"
+#include "editing/search.h"
 #include "editing/shaping.h"
 #include "files/files.h"
 #include "files/windows.h"
+#include "screen/popup.h"
+#include "screen/screen.h"
 #include "screen/status.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
@@ -20,21 +25,30 @@
 namespace {
 constexpr uint8_t FormFeed = 12;
 constexpr uint8_t NoOperation = 255;
+constexpr uint8_t Esc = 27;
 }  // namespace
 
 void EditPrccmd(uint8_t code) {
   switch (code) {
+    case 1: EditLeftWord(); break;         // ^A, Ctrl-Left
+    case 2: EditReformatLoop(); break;     // ^B
+    case 3: EditDownPage(); break;         // ^C, PgDn
+    case 4: EditRightChar(); break;        // ^D, Right
     case 5: EditUpLine(); break;           // ^E, Up
+    case 6: EditRightWord(); break;        // ^F, Ctrl-Right
     case 7: EditDeleteRightChar(); break;  // ^G
     case 8: EditDeleteLeftChar(); break;   // ^H, Backspace
     case 9: EditTab(Tabdef); break;        // ^I, Tab
     case 10: EditPagebreak(); break;       // ^J, Ctrl-Enter
     case 11: EditK(); break;               // ^K prefix
+    case 12: FindRep(Replast, false); break;  // ^L, Ctrl-F5: the last find or replace again
     case 13: EditNewLine(); break;         // ^M, Enter
     case 14: EditN(); break;               // ^N prefix
     case 15: EditO(); break;               // ^O prefix
     case 16: EditInsertCtrlChar(); break;  // ^P
     case 17: EditQ(); break;               // ^Q prefix
+    case 18: EditUpPage(); break;          // ^R, PgUp
+    case 19: EditLeftChar(); break;        // ^S, Left
     case 20: EditDeleteRightWord(); break; // ^T
     case 22: ToggleInsert(); break;        // ^V, Ins
     case 23: EditWindowTopFile(); break;   // ^W, Ctrl-PgUp
@@ -48,13 +62,18 @@ void EditPrccmd(uint8_t code) {
 }
 
 void EditK() {
-  switch (SecondChar("^K")) {
-    case 4: Savefile(); break;          // D, F2
+  uint8_t c = SecondChar("^K");
+  switch (c) {
+    case 4: Savefile(); break;        // D, F2
+    case 13: SetMarker(); break;      // M
     case 17: EditAbandonOpen(); break;  // Q, F3
-    case 18: ReadBlock(); break;        // R
-    case 19: Savefile(); break;         // S
-    case 23: WriteFile(true); break;    // W
-    case 24: exitfile(); break;         // X, Alt-X
+    case 18: ReadBlock(); break;      // R
+    case 19: Savefile(); break;       // S
+    case 23: WriteFile(true); break;  // W
+    case 24: exitfile(); break;       // X, Alt-X
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      EditSetMarker(c - '0');
+      break;
     default: break;
   }
 }
@@ -67,8 +86,10 @@ void EditO() {
       RepaintBothWindows();
       break;
     case 8: togglewindow(); break;     // H, Alt-W
+    case 9: GotoColumn(); break;       // I
     case 11: ChangeCase(); break;      // K
     case 12: LeftMargin(); break;      // L, Alt-L
+    case 14: GotoLine(); break;        // N
     case 15: OpenWindow(); break;      // O
     case 18: RightMargin(); break;     // R, Alt-R
     case 19: setundolimit(); break;    // S
@@ -79,24 +100,33 @@ void EditO() {
 }
 
 void EditQ() {
-  switch (SecondChar("^Q")) {
+  uint8_t c = SecondChar("^Q");
+  switch (c) {
+    case 1: FindRep(true, true); break;     // A, F6
     case 3: EditWindowBottomFile(); break;  // C
     case 4: EditEndLine(); break;           // D, End
+    case 6: FindRep(false, true); break;    // F, F5
     case 9: ToggleAutoIndent(); break;      // I
+    case 10: GotoMarker(); break;           // J
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
     case 23: ConvertWordStarText(); break;  // W
     case 25: EditDeleteTextRight(); break;  // Y
+    case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
+      EditJumpMarker(c - '0');
+      break;
     default: break;
   }
 }
 
 void EditN() {
   switch (SecondChar("^N")) {
-    case 1: undelete(); break;         // A, Alt-F9
-    case 2: unbackspace(); break;      // B, Alt-F10
-    case 10: togglejustify(); break;   // J, Alt-J
-    case 12: WriteFile(false); break;  // L, Ctrl-F2
+    case 1: undelete(); break;          // A, Alt-F9
+    case 2: unbackspace(); break;       // B, Alt-F10
+    case 5: edittopscreen(); break;     // E, Ctrl-Home
+    case 6: editbottomscreen(); break;  // F, Ctrl-End
+    case 10: togglejustify(); break;    // J, Alt-J
+    case 12: WriteFile(false); break;   // L, Ctrl-F2
     default: break;
   }
 }
@@ -121,4 +151,51 @@ void EditPagebreak() {
   EditBeginningLine();
   ++pagenumber;
   updstatline = true;
+}
+
+int ReformatChoice() {
+  constexpr int X = 4, W = 70, H = 4;
+  int Y = Curwin->Lineno < 12 ? 14 : 10;
+  MakeWindow(X, Y, W, H);
+  int low = WLowColor >> 8;
+  EdFastWrite("Press 'P' to reformat to end of Paragraph, 'D' to end of Document.", Y + 1, 6, low);
+  EdFastWrite("Press 'S' to Skip this paragraph,  Press 'ESC' to cancel.", Y + 2, 10, low);
+  int choice = -1;
+  while (choice < 0) {
+    switch (ReadKeyboardDirect()) {
+      case 'P': case 'p': case 16: choice = 1; break;
+      case 'D': case 'd': case 4: choice = 2; break;
+      case 'S': case 's': case 19: choice = 3; break;
+      case Esc: choice = 0; break;
+      default: break;
+    }
+  }
+  RestoreWindow(X, Y, W, H);
+  return choice;
+}
+
+void EditReformatLoop() {
+  int choice = b_ReformatOptions ? ReformatChoice() : 1;
+  bool ok = true;
+  while (choice != 0) {
+    Pwindesc w = Curwin;
+    if (choice == 2) {
+      ok = EditReformat(w->Curline, w->Colno, true);
+    } else if (choice == 1) {
+      ok = EditReformat(w->Curline, w->Colno, false);
+    } else if (!GoToNextParagraph(w->Curline)) {
+      ok = false;
+      EditWindowBottomFile();
+    }
+    if (!ok || !b_ReformatOptions) break;
+    EditRealign();
+    EditBackground();
+    // A paragraph that starts on the bottom row would be out of sight: show it from the top.
+    if (w->Lineno + w->Firstlineno + 1 >= Physcrrows) {
+      w->Topline = w->Curline;
+      EditRealign();
+      EditBackground();
+    }
+    choice = ReformatChoice();
+  }
 }

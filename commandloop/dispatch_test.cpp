@@ -6,7 +6,10 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
+#include "editing/reformat.h"
+#include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/testkit/screenshot.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -15,7 +18,7 @@ using Lines = std::vector<std::string>;
 
 TEST(Dispatch, ASecondKeyWithoutABindingIsConsumedAndDoesNothing) {
   StartEditor();
-  Type("{^K}zq{^O}{F2}r{^Q}{Shift-F1}s");
+  Type("{^K}zq{^O}xr{^Q}{Shift-F1}s");
   EXPECT_EQ(TextLines(), Lines{"qrs"});
   EXPECT_FALSE(Rundown);
 }
@@ -104,4 +107,97 @@ TEST(Dispatch, HomeGoesToTheLeftMarginThenColumnOne) {
   EXPECT_EQ(Curwin->Colno, 5);
   Type("{^Q}s");
   EXPECT_EQ(Curwin->Colno, 1);
+}
+
+namespace {
+const Lines ThreeParagraphs = {"aaa", "bbb", "", "ccc", "ddd", "", "eee", "fff"};
+
+int CursorLineNumber() {
+  int n = 1;
+  for (Plinedesc p = Curwin->Curline; p->Backlink; p = p->Backlink) ++n;
+  return n;
+}
+}  // namespace
+
+TEST(Dispatch, ReformatLoopFollowsTheChoices) {
+  struct Case {
+    const char* keys;
+    Lines text;
+    int cursorLine;
+  } cases[] = {
+      // The box reads the keyboard itself: each answer is typed once the box is up.
+      {"{^B}{Esc}", ThreeParagraphs, 1},
+      {"{^B}p{Pause}{Esc}", {"aaa bbb", "", "ccc", "ddd", "", "eee", "fff"}, 3},
+      {"{^B}P{Pause}{^P}{Pause}{Esc}", {"aaa bbb", "", "ccc ddd", "", "eee", "fff"}, 5},
+      {"{^B}s{Pause}{Esc}", ThreeParagraphs, 4},
+      // The last paragraph done, nothing is asked (Esc would undo).
+      {"{^B}S{Pause}{^S}{Pause}p", {"aaa", "bbb", "", "ccc", "ddd", "", "eee fff"}, 7},
+      {"{^B}x{^D}", {"aaa bbb", "", "ccc ddd", "", "eee fff"}, 5},  // x is no answer
+      {"{^B}s{Pause}D", {"aaa", "bbb", "", "ccc ddd", "", "eee fff"}, 6},
+      // Skipping the last paragraph ends at the end of the text, without asking again.
+      {"{^B}s{Pause}s{Pause}s", ThreeParagraphs, 8},
+  };
+  for (const Case& c : cases) {
+    StartEditor();
+    SetText(ThreeParagraphs);
+    Type(c.keys);
+    EXPECT_EQ(TextLines(), c.text) << c.keys;
+    EXPECT_EQ(CursorLineNumber(), c.cursorLine) << c.keys;
+    EXPECT_TRUE(TestConsole().script.empty()) << c.keys;
+  }
+  EXPECT_EQ(Curwin->Colno, 4) << "after the last line's text";
+}
+
+TEST(Dispatch, ReformatWithoutOptionsDoesOneParagraphWithoutAsking) {
+  StartEditor();
+  b_ReformatOptions = false;
+  SetText(ThreeParagraphs);
+  Type("{^B}");
+  EXPECT_EQ(TextLines(), (Lines{"aaa bbb", "", "ccc", "ddd", "", "eee", "fff"}));
+  EXPECT_EQ(CursorLineNumber(), 3);
+}
+
+TEST(Dispatch, ReformatChoiceBoxSitsAwayFromTheCursor) {
+  const std::vector<std::string> box = {
+      "┌────────────────────────────────────────────────────────────────────┐",
+      "│ Press 'P' to reformat to end of Paragraph, 'D' to end of Document. │",
+      "│     Press 'S' to Skip this paragraph,  Press 'ESC' to cancel.      │",
+      "└────────────────────────────────────────────────────────────────────┘",
+  };
+  struct Case {
+    int cursorLine, boxRow;
+  } cases[] = {{1, 14}, {11, 14}, {12, 10}, {20, 10}};
+  for (const Case& c : cases) {
+    StartEditor();
+    SetText(Lines(30, "text"));
+    for (int i = 1; i < c.cursorLine; ++i) Curwin->Curline = Curwin->Curline->Fwdlink;
+    EditRealign();
+    EditBackground();
+    Keys("{^B}");
+    ASSERT_TRUE(RunUntilWait());
+    EXPECT_TRUE(RowsMatch(VideoText(c.boxRow, c.boxRow + 3, 4, 73), box))
+        << "cursor on line " << c.cursorLine;
+    EXPECT_EQ(VideoAttrs(c.boxRow + 1, c.boxRow + 1, 6, 6)[0][0], AttrCode(WLowColor >> 8));
+  }
+  // Answered, the box is gone.
+  StartEditor();
+  SetText(Lines(30, "text"));
+  Type("{^B}{Esc}");
+  EXPECT_EQ(VideoLine(15).substr(0, 5), "text ");
+  EXPECT_EQ(SavedWindowIndex, 0);
+}
+
+TEST(Dispatch, ReformatLoopBringsACursorOnTheLastRowToTheTop) {
+  StartEditor();
+  Lines text(23, "line");
+  text.insert(text.end(), {"", "aaa", "bbb", "", "ccc"});
+  SetText(text);
+  Curwin->Curline = Curwin->Topline;
+  for (int i = 1; i < 25; ++i) Curwin->Curline = Curwin->Curline->Fwdlink;  // "aaa"
+  EditRealign();
+  EditBackground();
+  Type("{^B}p{Pause}{Esc}");
+  EXPECT_EQ(CursorLineNumber(), 27);
+  EXPECT_EQ(Curwin->Topline, Curwin->Curline);
+  EXPECT_EQ(Curwin->Lineno, 1);
 }

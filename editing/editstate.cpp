@@ -3,6 +3,7 @@
 bool Replast = false;
 bool Notfound = false;
 std::string Searchstr, Replacestr, Optstr;
+bool IgnCase = false, WholeWord = false;
 std::string deletebuffer, backspacebuffer;
 int margincount = 1;
 bool Updcurflag = false;
@@ -14,6 +15,7 @@ void ResetEditState() {
   Searchstr.clear();
   Replacestr.clear();
   Optstr.clear();
+  IgnCase = WholeWord = false;
   deletebuffer.clear();
   backspacebuffer.clear();
   margincount = 1;

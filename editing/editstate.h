@@ -5,6 +5,7 @@
 extern bool Replast;               // the last search was a replace
 extern bool Notfound;              // the last search found nothing
 extern std::string Searchstr, Replacestr, Optstr;
+extern bool IgnCase, WholeWord;   // options U and W of the search that runs
 extern std::string deletebuffer;   // characters removed by delete-right and delete-word
 extern std::string backspacebuffer;
 extern int margincount;

@@ -1,14 +1,26 @@
 // Cursor movement commands and the insert/typeover switch.
 #include "editing/movement.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "editing/editstate.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
+#include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
 #include "textstore/textstore.h"
 
 namespace {
 constexpr uint8_t FormFeed = 12;
+constexpr uint8_t Blank = ' ';
+constexpr int MaxColumn = 256;
+constexpr int MaxGotoLine = 30000;
+constexpr int InvalidMarkerMsg = 28;
+constexpr int MarkerNotSetMsg = 29;
+constexpr int MarkerNotViewableMsg = 30;
 
 int TextRows(const Windesc& w) { return w.Lastlineno - w.Firstlineno; }
 
@@ -75,18 +87,163 @@ void PlaceCursorLineLow(Windesc& w) {
     ++w.Lineno;
   }
 }
+
+// One past the last non-blank character; column 1 on an all-blank line; the last buffer
+// position when the text fills the buffer.
+int EndOfTextColumn(Plinedesc p) {
+  int c = p->BuffLen;
+  while (c > 0 && p->Txt[c] == Blank) --c;
+  return c == p->BuffLen ? c : c + 1;
+}
+
+// Printable ASCII but the blank.
+bool IsWordChar(uint8_t c) { return c >= 33 && c <= 126; }
+
+enum class CharClass { Blank, Word, Other };
+
+CharClass ClassOf(uint8_t c) {
+  if (c == Blank) return CharClass::Blank;
+  return IsWordChar(c) ? CharClass::Word : CharClass::Other;
+}
+
+uint8_t CharAtCursor(const Windesc& w) { return w.Curline->Txt[w.Colno]; }
+
+// Commands that read the character under the cursor first bring the cursor into the buffer.
+void ClampToBuffer(Windesc& w) { w.Colno = std::min<int>(w.Colno, w.Curline->BuffLen); }
+
+bool AtEndOfText(const Windesc& w) {
+  return w.Colno >= w.Curline->BuffLen && !w.Curline->Fwdlink;
+}
+
+// A word-right step: along the line, and from the end of its buffer to column 1 of the next.
+void StepRight(Windesc& w) {
+  if (w.Colno >= w.Curline->BuffLen && w.Curline->Fwdlink) {
+    StepToNextLine(w);
+    w.Colno = 1;
+  } else {
+    ++w.Colno;
+  }
+}
+
+// The cursor wraps to the end of the previous line's text.
+void WrapToPreviousLine(Windesc& w) {
+  StepToPreviousLine(w);
+  w.Colno = EndOfTextColumn(w.Curline);
+  updstatline = true;
+}
+
+// The window, from Curwin on round the ring, whose text holds p (compared by address only:
+// p may be a line that no longer exists). nullptr when none does.
+Pwindesc WindowHolding(Plinedesc p) {
+  Pwindesc w = Curwin;
+  do {
+    for (Plinedesc l = FirstLineOf(w->Topline); l; l = l->Fwdlink)
+      if (l == p) return w;
+    w = w->Fwdlink;
+  } while (w && w != Curwin);
+  return nullptr;
+}
+
+// A number prompt in a box of three rows; true when a number in range was confirmed.
+bool AskNumber(int& value, int max, int boxX, int boxY, int boxW, const std::string& msg) {
+  std::string noItem;  // no menu item shows these values
+  MakeWindow(boxX, boxY, boxW, 3);
+  bool ok = GetInteger(value, 1, max, boxX + 2, boxY + 1, msg, noItem);
+  RestoreWindow(boxX, boxY, boxW, 3);
+  return ok;
+}
 }  // namespace
 
-// Page and line are kept as the idle recount counts them: a page-break line is the last line
-// of the page it ends, so the page changes when the cursor leaves it downward or reaches it
-// upward. (A page break on the first line of the text ends no page.)
+void EditLeftChar() {
+  Windesc& w = *Curwin;
+  if (w.Colno > 1) {
+    --w.Colno;
+    if (w.Colno < w.Leftedge) {
+      w.Leftedge = w.Colno;
+      EditBackground();
+    } else {
+      ShowCursorMove();
+    }
+    return;
+  }
+  if (w.Curline->Backlink) WrapToPreviousLine(w);
+  EditBackground();
+}
+
+void EditRightChar() {
+  Windesc& w = *Curwin;
+  if (w.Colno < MaxColumn) ++w.Colno;
+  if (w.Colno > w.Leftedge + Logscrcols - 2)
+    EditBackground();
+  else
+    ShowCursorMove();
+}
+
+void EditLeftWord() {
+  Windesc& w = *Curwin;
+  if (w.Colno <= 1) {
+    if (w.Curline->Backlink) WrapToPreviousLine(w);
+  } else {
+    ClampToBuffer(w);
+    const uint8_t* t = w.Curline->Txt;
+    int c = w.Colno;
+    if (IsWordChar(t[c]) && IsWordChar(t[c - 1])) {
+      while (c > 0 && IsWordChar(t[c])) --c;
+    } else {
+      if (IsWordChar(t[c])) --c;
+      while (c > 0 && !IsWordChar(t[c])) --c;
+      while (c > 0 && IsWordChar(t[c])) --c;
+    }
+    w.Colno = c + 1;
+  }
+  if (w.Colno < w.Leftedge) w.Leftedge = w.Colno;
+  EditBackground();
+}
+
+void EditRightWord() {
+  Windesc& w = *Curwin;
+  if (AtEndOfText(w)) return;
+  ClampToBuffer(w);
+  const Plinedesc startLine = w.Curline;
+  bool crossedWord = false;
+  if (CharAtCursor(w) == Blank) {
+    const uint8_t* t = w.Curline->Txt;
+    int p = w.Colno;
+    while (p <= w.Curline->BuffLen && t[p] == Blank) ++p;
+    if (p <= w.Curline->BuffLen) {
+      w.Colno = p;
+    } else if (w.Curline->Fwdlink) {
+      StepToNextLine(w);
+      w.Colno = 1;
+      updstatline = true;
+      EditBackground();
+      return;
+    }
+  } else {
+    CharClass cls = ClassOf(CharAtCursor(w));
+    while (ClassOf(CharAtCursor(w)) == cls && !AtEndOfText(w)) StepRight(w);
+    crossedWord = true;
+  }
+  if (CharAtCursor(w) == Blank) {
+    while (w.Colno < w.Curline->BuffLen && CharAtCursor(w) == Blank) ++w.Colno;
+    if (crossedWord && CharAtCursor(w) == Blank)
+      w.Colno = std::min<int>(LastNonBlank(w.Curline) + 1, w.Curline->BuffLen);
+  }
+  if (w.Curline != startLine) updstatline = true;
+  EditBackground();
+}
+
+// Page and line are kept as the idle recount counts them, so the status line never jumps when
+// the recount comes: a page-break line is the last line of the page it ends, so the page
+// changes when the cursor leaves it downward or reaches it upward. A page break on the first
+// line of the text ends no page, but the line count still starts again after it.
 void EditUpLine() {
   Windesc& w = *Curwin;
   if (!w.Curline->Backlink) return;
   bool scrolls = w.Lineno <= 1;
   StepToPreviousLine(w);
-  if (PageBreakLine(w.Curline) && w.Curline->Backlink) {
-    --pagenumber;
+  if (PageBreakLine(w.Curline)) {
+    if (w.Curline->Backlink) --pagenumber;
     w.Clineno = LineInPage(w.Curline);
   }
   if (scrolls)
@@ -99,16 +256,76 @@ void EditDownLine() {
   Windesc& w = *Curwin;
   if (!w.Curline->Fwdlink) return;
   bool scrolls = w.Lineno >= TextRows(w);
-  bool leavesPage = PageBreakLine(w.Curline) && w.Curline->Backlink;
+  Plinedesc from = w.Curline;
   StepToNextLine(w);
-  if (leavesPage) {
-    ++pagenumber;
+  if (PageBreakLine(from)) {
+    if (from->Backlink) ++pagenumber;
     w.Clineno = 1;
   }
   if (scrolls)
     EditBackground();
   else
     ShowCursorMove();
+}
+
+void EditUpPage() {
+  Windesc& w = *Curwin;
+  if (!w.Topline->Backlink) {
+    w.Curline = w.Topline;
+    w.Lineno = 1;
+    w.Clineno = 1;
+    pagenumber = 1;
+    EditBackground();
+    return;
+  }
+  for (int i = 1; i < TextRows(w) && w.Topline->Backlink; ++i) {
+    w.Topline = w.Topline->Backlink;
+    w.Curline = w.Curline->Backlink;
+    --w.Clineno;
+  }
+  EditBackground();
+  updstatline = true;
+}
+
+void EditDownPage() {
+  Windesc& w = *Curwin;
+  for (int i = 1; i < TextRows(w) && w.Topline->Fwdlink; ++i) {
+    w.Topline = w.Topline->Fwdlink;
+    if (w.Curline->Fwdlink) {
+      w.Curline = w.Curline->Fwdlink;
+      ++w.Clineno;
+    } else {
+      --w.Lineno;  // the cursor stays on the last line, moving up with the text
+    }
+  }
+  EditBackground();
+  updstatline = true;
+}
+
+void EditScrollUp() {
+  Windesc& w = *Curwin;
+  if (!w.Topline->Backlink) return;
+  w.Topline = w.Topline->Backlink;
+  if (w.Lineno >= TextRows(w)) {
+    w.Curline = w.Curline->Backlink;
+    --w.Clineno;
+  } else {
+    ++w.Lineno;
+  }
+  EditBackground();
+}
+
+void EditScrollDown() {
+  Windesc& w = *Curwin;
+  if (!w.Topline->Fwdlink) return;
+  w.Topline = w.Topline->Fwdlink;
+  if (w.Lineno <= 1) {
+    w.Curline = w.Curline->Fwdlink;
+    ++w.Clineno;
+  } else {
+    --w.Lineno;
+  }
+  EditBackground();
 }
 
 void EditBeginningLine() {
@@ -122,6 +339,27 @@ void EditEndLine() {
   w.Colno = LastNonBlank(w.Curline) + 1;
   if (w.Colno == 1) w.Colno = w.Lmargin;
   EditBackground();
+}
+
+void edittopscreen() {
+  Windesc& w = *Curwin;
+  w.Curline = w.Topline;
+  w.Lineno = 1;
+  w.Colno = w.Lmargin;
+  EditBackground();
+  updstatline = true;
+}
+
+void editbottomscreen() {
+  Windesc& w = *Curwin;
+  while (w.Lineno < TextRows(w) && w.Curline->Fwdlink) {
+    w.Curline = w.Curline->Fwdlink;
+    ++w.Lineno;
+    ++w.Clineno;
+  }
+  w.Colno = w.Lmargin;
+  EditBackground();
+  updstatline = true;
 }
 
 void EditWindowTopFile() {
@@ -151,6 +389,70 @@ void EditAlignLast() {
   EditBackground();
 }
 
+// Lines are counted from the start of the text, across page breaks. The repaint recounts page
+// and line at once.
+void EditGotoLine(int n) {
+  Windesc& w = *Curwin;
+  Plinedesc p = FirstLineOf(w.Topline);
+  for (int i = 1; i < n && p->Fwdlink; ++i) p = p->Fwdlink;
+  w.Topline = w.Curline = p;
+  w.Lineno = 1;
+  EditBackground();
+}
+
+void EditGotoColumn(int c) {
+  if (c >= 1 && c <= MaxColumn) Curwin->Colno = c;
+}
+
+void GotoLine() {
+  if (AskNumber(TargetLine, MaxGotoLine, 39, 10, 21, "Which line: ")) EditGotoLine(TargetLine);
+}
+
+void GotoColumn() {
+  if (!AskNumber(TargetColumn, Maxlinelength, 27, 10, 23, "Which column: ")) return;
+  EditGotoColumn(TargetColumn);
+  EditBackground();
+}
+
+void GotoMarker() {
+  if (AskNumber(TargetMarker, Maxmarker, 27, 11, 23, "Which marker: ")) EditJumpMarker(TargetMarker);
+}
+
+void SetMarker() {
+  if (AskNumber(TargetMarker, Maxmarker, 27, 12, 24, "Select marker: ")) EditSetMarker(TargetMarker);
+}
+
+void EditSetMarker(int m) {
+  if (m < 1 || m > Maxmarker) {
+    EditErrormsg(InvalidMarkerMsg);
+    return;
+  }
+  Marker[m] = Curwin->Curline;
+}
+
+void EditJumpMarker(int m) {
+  if (m < 1 || m > Maxmarker) {
+    EditErrormsg(InvalidMarkerMsg);
+    return;
+  }
+  Plinedesc target = Marker[m];
+  if (!target) {
+    EditErrormsg(MarkerNotSetMsg);
+    return;
+  }
+  // The jump into the other window comes with the window switch; until then a line there
+  // cannot be shown, and moving this window onto another text would wreck it.
+  Pwindesc holder = WindowHolding(target);
+  if (holder != Curwin) {
+    EditErrormsg(MarkerNotViewableMsg);
+    return;
+  }
+  Windesc& w = *Curwin;
+  w.Topline = w.Curline = target;
+  w.Lineno = 1;
+  EditBackground();
+}
+
 void EditToggleInsert() { Curwin->Insertflag = Curwin->Insertflag == Insert ? Typeover : Insert; }
 
 void ToggleInsert() {
@@ -158,5 +460,6 @@ void ToggleInsert() {
   getflags();
   // While the pull-down menu toggles the mode it sets the cursor shape itself when it closes.
   if (!updateinsert) SetCursorForInsertflag();
+  PdSaveCursor = GetCursorMode();
   Userstatusline(Curwin);
 }

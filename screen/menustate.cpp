@@ -9,6 +9,7 @@ int NoSelection = 0;
 int CurrSubmenu = 1;
 bool helpmenu = false;
 int XPosition = 1, YPosition = 1;
+uint16_t PdSaveCursor = 0x0607;
 std::string st4a = "Undo limit                20 ";
 
 void ResetMenuState() {
@@ -18,6 +19,7 @@ void ResetMenuState() {
   CurrSubmenu = 1;
   helpmenu = false;
   XPosition = YPosition = 1;
+  PdSaveCursor = 0x0607;
   st4a = "Undo limit                20 ";
 }
 

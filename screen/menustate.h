@@ -1,5 +1,6 @@
 // State of the pull-down menu engine that other subsystems read.
 #pragma once
+#include <cstdint>
 #include <string>
 
 extern bool pulldown;      // a pull-down menu is open
@@ -8,6 +9,8 @@ extern int NoSelection;    // items in the open list
 extern int CurrSubmenu;    // current bar entry
 extern bool helpmenu;      // open the bar on its help menu
 extern int XPosition, YPosition;  // top-left corner of the bar's frame
+// The cursor shape to put back when the menu is left; the insert toggle keeps it current.
+extern uint16_t PdSaveCursor;
 // Option-menu item texts that show a setting; the prompts that change it rewrite the number.
 extern std::string st4a;   // "Undo limit                20 "
 

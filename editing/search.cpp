@@ -1,0 +1,456 @@
+// Find and replace. The scanners work straight on the line buffers: a memchr for the pattern's
+// least common character skips most of each line, and only the places where it stands are
+// compared in full, so a search through a large text costs little more than reading it.
+#include "editing/search.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "commandloop/input.h"
+#include "editing/editstate.h"
+#include "editing/movement.h"
+#include "platform/platform.h"
+#include "screen/cursor.h"
+#include "screen/popup.h"
+#include "screen/screen.h"
+#include "screen/status.h"
+#include "textstore/textstore.h"
+
+namespace {
+constexpr int SearchFieldLen = 60;
+constexpr int ReplaceFieldLen = 55;
+constexpr int OptionFieldLen = 10;
+constexpr int MaxCount = 32767;
+// Throughout the text means exactly that, however many occurrences a large text holds.
+constexpr int Throughout = INT_MAX;
+constexpr int QuestionRow = 14;
+// Lines scanned between two looks at the keyboard for ^U; replacements between two looks.
+constexpr int LinesPerPoll = 4096;
+constexpr int ReplacementsPerPoll = 256;
+const std::string EscAnswer(1, '\x1b');
+
+uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
+
+bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// How common a character is in ordinary text: lower is more common. The scans look for the
+// pattern's least common character, so that few places of a line need a full comparison.
+int Commonness(uint8_t c, bool ign) {
+  static const char order[] = " etaoinshrdlcumwfgypbvkjxqz";
+  uint8_t lower = c >= 'A' && c <= 'Z' ? uint8_t(c + 32) : c;
+  const char* at = lower ? std::strchr(order, lower) : nullptr;
+  if (!at) return 100;
+  int rank = int(at - order);
+  return ign || lower == c ? rank : 40 + rank;  // capitals are rarer than small letters
+}
+
+// The pattern as the scanners need it: its bytes (folded with IgnCase), and the character they
+// look for first: its offset in the pattern and the one or two values it can take in the text.
+struct ScanPattern {
+  const uint8_t* p;
+  int m;
+  bool ign, whole;
+  uint8_t folded[Maxlinelength + 1];
+  int anchor;
+  uint8_t key, keyAlt;
+};
+
+bool MakeScanPattern(ScanPattern& sp, const std::string& Pattern, bool ign, bool whole) {
+  sp.m = int(Pattern.size());
+  if (sp.m == 0 || sp.m > Maxlinelength) return false;
+  sp.p = reinterpret_cast<const uint8_t*>(Pattern.data());
+  sp.ign = ign;
+  sp.whole = whole;
+  sp.anchor = 0;
+  for (int i = 0; i < sp.m; ++i) {
+    sp.folded[i] = ign ? Fold(sp.p[i]) : sp.p[i];
+    if (Commonness(sp.p[i], ign) > Commonness(sp.p[sp.anchor], ign)) sp.anchor = i;
+  }
+  sp.key = sp.p[sp.anchor];
+  sp.keyAlt = ign && IsLetter(sp.key) ? uint8_t(sp.key ^ 0x20) : sp.key;
+  return true;
+}
+
+bool SameText(const uint8_t* at, const ScanPattern& sp) {
+  if (!sp.ign) return std::memcmp(at, sp.p, size_t(sp.m)) == 0;
+  for (int i = 0; i < sp.m; ++i)
+    if (Fold(at[i]) != sp.folded[i]) return false;
+  return true;
+}
+
+// The real neighbours decide, whatever the case folding.
+bool StandsAlone(const Linedesc* L, int col, int m) {
+  if (col > 1 && IsWordChar(L->Txt[col - 1])) return false;
+  if (col + m <= L->BuffLen && IsWordChar(L->Txt[col + m])) return false;
+  return true;
+}
+
+bool Accepted(const Linedesc* L, int col, const ScanPattern& sp) {
+  return SameText(L->Txt + col, sp) && (!sp.whole || StandsAlone(L, col, sp.m));
+}
+
+// Next byte equal to a or b in [p, end); nullptr when none. Each memchr result is kept until
+// the scan passes it, so a line is read at most twice.
+struct TwoWayFinder {
+  uint8_t a, b;
+  const uint8_t *qa = nullptr, *qb = nullptr;
+  const uint8_t* Next(const uint8_t* p, const uint8_t* end) {
+    if (a == b) return static_cast<const uint8_t*>(std::memchr(p, a, size_t(end - p)));
+    if (qa != end && (!qa || qa < p)) {
+      qa = static_cast<const uint8_t*>(std::memchr(p, a, size_t(end - p)));
+      if (!qa) qa = end;
+    }
+    if (qb != end && (!qb || qb < p)) {
+      qb = static_cast<const uint8_t*>(std::memchr(p, b, size_t(end - p)));
+      if (!qb) qb = end;
+    }
+    const uint8_t* q = std::min(qa, qb);
+    return q == end ? nullptr : q;
+  }
+};
+
+// Column of the first accepted occurrence starting at or after column from; 0 for none. The
+// candidates come in the order of their first columns, as the key character stands at the same
+// offset in each.
+int FindInLine(const Linedesc* L, int from, const ScanPattern& sp) {
+  int lastStart = L->BuffLen - sp.m + 1;
+  from = std::max(from, 1);
+  if (from > lastStart) return 0;
+  const uint8_t* base = L->Txt;
+  const uint8_t* end = base + lastStart + sp.anchor + 1;
+  TwoWayFinder f{sp.key, sp.keyAlt};
+  for (const uint8_t* p = base + from + sp.anchor; p < end;) {
+    const uint8_t* q = f.Next(p, end);
+    if (!q) return 0;
+    int col = int(q - base) - sp.anchor;
+    if (Accepted(L, col, sp)) return col;
+    p = q + 1;
+  }
+  return 0;
+}
+
+const uint8_t* LastOf(const uint8_t* from, const uint8_t* end, uint8_t c) {
+  return static_cast<const uint8_t*>(memrchr(from, c, size_t(end - from)));
+}
+
+// Column of the first character of the nearest accepted occurrence that ends at or before
+// column to; 0 for none.
+int FindInLineBack(const Linedesc* L, int to, const ScanPattern& sp) {
+  int lastStart = std::min(to, int(L->BuffLen)) - sp.m + 1;
+  if (lastStart < 1) return 0;
+  const uint8_t* base = L->Txt;
+  const uint8_t* lo = base + 1 + sp.anchor;  // the key of an occurrence at column 1
+  for (const uint8_t* end = base + lastStart + sp.anchor + 1; end > lo;) {
+    const uint8_t* q = LastOf(lo, end, sp.key);
+    if (sp.keyAlt != sp.key) {
+      const uint8_t* q2 = LastOf(lo, end, sp.keyAlt);
+      if (!q || (q2 && q2 > q)) q = q2;
+    }
+    if (!q) return 0;
+    int col = int(q - base) - sp.anchor;
+    if (Accepted(L, col, sp)) return col;
+    end = q;
+  }
+  return 0;
+}
+
+// Every LinesPerPoll lines the keyboard is polled, so that ^U can stop a long scan.
+bool AbortSeen(int& lines) {
+  if (++lines < LinesPerPoll) return false;
+  lines = 0;
+  EditKeypressed();
+  return Abortcmd;
+}
+}  // namespace
+
+bool IsWordChar(uint8_t c) { return (c >= 48 && c <= 90) || (c >= 97 && c <= 122); }
+
+Plinedesc EditScanfwdd(Plinedesc& Line, const std::string& Pattern, int& Col, bool IgnCase,
+                       bool WholeWord) {
+  ScanPattern sp;
+  if (!Line || !MakeScanPattern(sp, Pattern, IgnCase, WholeWord)) return nullptr;
+  int from = Col, lines = 0;
+  for (Plinedesc L = Line; L; L = L->Fwdlink, from = 1) {
+    if (int col = FindInLine(L, from, sp)) {
+      Line = L;
+      Col = col;
+      return L;
+    }
+    if (AbortSeen(lines)) return nullptr;
+  }
+  return nullptr;
+}
+
+Plinedesc EditScanbkwd(Plinedesc& Line, const std::string& Pattern, int& Col, bool IgnCase,
+                       bool WholeWord) {
+  ScanPattern sp;
+  if (!Line || !MakeScanPattern(sp, Pattern, IgnCase, WholeWord)) return nullptr;
+  int to = Col, lines = 0;
+  for (Plinedesc L = Line; L; L = L->Backlink, to = Maxlinelength) {
+    if (int col = FindInLineBack(L, to, sp)) {
+      Line = L;
+      Col = col;
+      return L;
+    }
+    if (AbortSeen(lines)) return nullptr;
+  }
+  return nullptr;
+}
+
+// ---- The commands ---------------------------------------------------------------------------
+
+namespace {
+bool HasOption(char letter) {
+  for (char c : Optstr)
+    if (Fold(uint8_t(c)) == uint8_t(letter)) return true;
+  return false;
+}
+
+// The first run of digits in Optstr; 1 when there is none, when it is 0 or too large a number.
+int OptionCount() {
+  size_t i = Optstr.find_first_of("0123456789");
+  if (i == std::string::npos) return 1;
+  long n = 0;
+  for (; i < Optstr.size() && Optstr[i] >= '0' && Optstr[i] <= '9'; ++i) {
+    n = n * 10 + (Optstr[i] - '0');
+    if (n > MaxCount) return 1;
+  }
+  return n == 0 ? 1 : int(n);
+}
+
+bool BlockDefined() {
+  return beginlineno && endlineno && beginlineno->begincol != 0 && beginlineno->endcol != 0 &&
+         beginlineno->endcol >= beginlineno->begincol;
+}
+
+// A block within one line is what the user most likely wants to find.
+void TakeBlockAsSearchText() {
+  if (!BlockDefined() || beginlineno != endlineno) return;
+  Intrflag = Nointrpt;
+  Plinedesc l = beginlineno;
+  int from = l->begincol, to = std::min(int(l->endcol), int(l->BuffLen));
+  int n = std::min(to - from + 1, SearchFieldLen);
+  Searchstr.assign(reinterpret_cast<const char*>(l->Txt + from), size_t(std::max(n, 0)));
+  Intrflag = Intrpt;
+}
+
+void PromptText(const std::string& s, int row, int col) { EdFastWrite(s, row, col, WLowColor >> 8); }
+
+// One field of a prompt; false on Esc, which also empties the remembered value.
+bool AskField(std::string& value, int X, int Y, int Max, const CharSet& filter, bool upcase) {
+  CharFilter = filter;
+  std::string answer = GetString(X, Y, Max, value, upcase);
+  if (answer == EscAnswer) {
+    value.clear();
+    return false;
+  }
+  value = answer;
+  return true;
+}
+
+// The find prompt, or with Replace the replace prompt with its second field. False on Esc.
+bool SearchPrompt(bool Replace) {
+  const int X = 2, Y = 10, W = 75, H = Replace ? 6 : 5;
+  const int optRow = Replace ? 13 : 12;
+  MakeWindow(X, Y, W, H);
+  PromptText("Find:", 11, 4);
+  bool ok = AskField(Searchstr, 10, 11, SearchFieldLen, Searchchar, false);
+  if (ok && Replace) {
+    PromptText("Replace with:", 12, 4);
+    ok = AskField(Replacestr, 18, 12, ReplaceFieldLen, Searchchar, false);
+  }
+  if (ok) {
+    PromptText("Options:", optRow, 4);
+    PromptText(Replace ? "G: Global  B: For wards  U: Ignore Case  W: Whole Word  N: No Confirm"
+                       : "G: Global  B: Backwards  U: Ignore Case  W: Whole Word  N: No Confirm",
+               optRow + 1, 4);
+    ok = AskField(Optstr, 13, optRow, OptionFieldLen, OptCharFilter, true);
+  }
+  CharFilter = PrintingCharFilter;
+  RestoreWindow(X, Y, W, H);
+  return ok;
+}
+
+// The match's line goes on the top row, then the view moves back so that the lines before it
+// show too: half the window, less 3 in a window of more than 10 rows.
+void ShowMatch(Plinedesc line, int col) {
+  Pwindesc w = Curwin;
+  w->Topline = w->Curline = line;
+  w->Colno = std::max(col, 1);
+  w->Lineno = 1;
+  int k = (w->Lastlineno - w->Firstlineno) / 2;
+  if (k > 5) k -= 3;
+  for (; k > 0 && w->Topline->Backlink; --k) {
+    w->Topline = w->Topline->Backlink;
+    ++w->Lineno;
+  }
+}
+
+void FindLoop() {
+  if (Searchstr.empty()) return;
+  Notfound = Replast = false;
+  bool back = HasOption('B');
+  IgnCase = HasOption('U');
+  WholeWord = HasOption('W');
+  int count = OptionCount();
+  if (HasOption('G')) {
+    if (back)
+      EditWindowBottomFile();
+    else
+      EditWindowTopFile();
+  }
+  Pwindesc w = Curwin;
+  for (int pass = 0; pass < count && !Notfound; ++pass) {
+    Plinedesc line = w->Curline;
+    int col;
+    if (back) {
+      col = w->Colno - 1;  // only occurrences that end before the cursor
+    } else if (w->Colno <= line->BuffLen) {
+      col = w->Colno + 1;  // never the occurrence at the cursor itself
+    } else if (line->Fwdlink) {
+      line = line->Fwdlink;  // past the buffer: all of the next line lies after the cursor
+      col = 1;
+    } else {
+      col = line->BuffLen + 1;
+    }
+    if (Plinedesc found = back ? EditScanbkwd(line, Searchstr, col, IgnCase, WholeWord)
+                               : EditScanfwdd(line, Searchstr, col, IgnCase, WholeWord)) {
+      ShowMatch(found, col);
+      // The command repaints once it ends; only a match with more passes to come is shown now.
+      if (pass + 1 < count) EditBackground();
+    } else {
+      Notfound = true;
+      if (!Abortcmd) EditErrormsg(38);
+    }
+  }
+}
+
+// Replaces the occurrence of Searchstr at the cursor by Replacestr. False, with a message and
+// the line unchanged, when the line would pass column 255 or cannot grow.
+bool ReplaceAtCursor() {
+  Plinedesc l = Curwin->Curline;
+  int col = Curwin->Colno;
+  int s = int(Searchstr.size()), r = int(Replacestr.size());
+  uint8_t* t = l->Txt;
+  if (r < s) {
+    std::memmove(t + col + r, t + col + s, size_t(l->BuffLen - col - s + 1));
+    std::memset(t + l->BuffLen - (s - r) + 1, ' ', size_t(s - r));
+  } else if (r > s) {
+    // The occurrence itself may reach past the text (a pattern ending in blanks), so the new end
+    // is measured from whichever lies further right.
+    int first, last;
+    TextLenn(t, l->BuffLen, first, last);
+    if (std::max(last, col + s - 1) + r - s > Maxlinelength) {
+      EditErrormsg(41);
+      return false;
+    }
+    if (!InsertRoom(l, col + s, r - s)) {
+      EditErrormsg(35);
+      return false;
+    }
+    t = l->Txt;
+  }
+  std::memcpy(t + col, Replacestr.data(), size_t(r));
+  EditChangeFlag = true;
+  return true;
+}
+
+bool BlankFrom(const Linedesc* l, int col) {
+  for (int k = std::max(col, 1); k <= l->BuffLen; ++k)
+    if (l->Txt[k] != ' ') return false;
+  return true;
+}
+
+// Asks about the occurrence under the cursor, with the view placed round it.
+char AskReplace() {
+  ShowMatch(Curwin->Curline, Curwin->Colno);
+  EditRealign();
+  EditBackground();
+  return Boolprompt(QuestionRow, "Replace? (Y/N)");
+}
+
+void ReplaceLoop() {
+  if (Searchstr.empty()) return;
+  Replast = true;
+  bool confirm = !HasOption('N');
+  IgnCase = HasOption('U');
+  WholeWord = HasOption('W');
+  int count = OptionCount();
+  Notfound = true;
+  if (HasOption('G')) {
+    EditWindowTopFile();
+    count = Throughout;
+  }
+  Pwindesc w = Curwin;
+  if (w->Colno > w->Curline->BuffLen) {
+    if (w->Curline->Fwdlink) {
+      w->Curline = w->Curline->Fwdlink;
+      w->Colno = 1;
+    } else {
+      w->Colno = w->Curline->BuffLen;
+      count = 1;
+    }
+  }
+  // Without questions nothing is shown until the end.
+  if (!confirm) Intrflag = Nointrpt;
+  bool escaped = false;
+  for (int pass = 0; pass < count; ++pass) {
+    Plinedesc line = w->Curline;
+    int col = w->Colno;
+    Plinedesc found = EditScanfwdd(line, Searchstr, col, IgnCase, WholeWord);
+    if (!found) break;
+    w->Curline = w->Topline = found;
+    w->Lineno = 1;
+    w->Colno = col;
+    Notfound = false;
+    bool replaced = false, failed = false;
+    if (!confirm) {
+      if ((pass + 1) % ReplacementsPerPoll == 0) EditKeypressed();
+      if (Abortcmd) break;
+      failed = !(replaced = ReplaceAtCursor());
+    } else {
+      char answer = AskReplace();
+      if (answer == 27) {
+        escaped = true;
+        break;
+      }
+      if (answer == 'Y') failed = !(replaced = ReplaceAtCursor());
+      EditBackground();
+    }
+    // Past what was just handled, so an inserted text is never searched again.
+    w->Colno += int(replaced ? Replacestr.size() : Searchstr.size());
+    // Removing blanks from blanks changes nothing and would find the same place for ever: once
+    // only blanks are left after the cursor, this line is done.
+    if (replaced && Replacestr.empty() && BlankFrom(w->Curline, w->Colno))
+      w->Colno = w->Curline->BuffLen + 1;
+    if (w->Colno > w->Curline->BuffLen) {
+      if (!w->Curline->Fwdlink) break;
+      w->Curline = w->Curline->Fwdlink;
+      w->Colno = 1;
+    }
+    if (failed) break;
+  }
+  Intrflag = Intrpt;
+  // Without questions the last occurrence is shown as a find shows its match, not alone on the
+  // top row.
+  if (!confirm && !Notfound) ShowMatch(w->Curline, w->Colno);
+  EditRealign();
+  if (Notfound && !escaped && !Abortcmd) EditErrormsg(38);
+}
+}  // namespace
+
+void FindRep(bool Replace, bool Ask) {
+  uint16_t shape = GetCursorMode();
+  TakeBlockAsSearchText();
+  if (!Ask || SearchPrompt(Replace)) {
+    if (Replace)
+      ReplaceLoop();
+    else
+      FindLoop();
+  }
+  SetCursorMode(shape);
+  updstatline = true;
+  EditBackground();
+}
