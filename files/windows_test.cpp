@@ -312,6 +312,19 @@ TEST_F(Windows, SwitchingTakesTheNewWindowsModesAsDefaults) {
   EXPECT_EQ(TestConsole().cursorShape, 0x0607) << "typeover shape";
 }
 
+TEST_F(Windows, JumpingToAMarkerInTheOtherWindowSwitchesToIt) {
+  std::string a = Write("a.txt", "one\ntwo\nthree\n");
+  StartOn(a);
+  Type("{Down}{Down}{^K}3");
+  OpenSecond(Write("b.txt", "bravo\n") + "{Enter}");
+  Type("{^Q}3");
+  EXPECT_EQ(CurrWindow, 1);
+  EXPECT_EQ(Curwin, Window1);
+  EXPECT_EQ(WorkFilename, a);
+  EXPECT_EQ(Curwin->Curline, Marker[3]);
+  EXPECT_EQ(Curwin->Topline, Marker[3]);
+}
+
 TEST_F(Windows, SwitchingWithOneWindowOpensTheSecond) {
   StartOn(Write("a.txt", ""));
   Type("{Alt-W}{Esc}");
