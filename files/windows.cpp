@@ -1,7 +1,6 @@
 // Opening, abandoning and clearing a text; the second window; switching windows.
 #include "files/windows.h"
 
-#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -152,7 +151,17 @@ bool ProbeAndRead() {
     EdFastWrite(Padded("Reading the file. Please wait...", 50), OpenY + 2, 3, WNormColor >> 8);
     // A large file takes a moment: the notice is shown now, not when the editor next waits.
     VideoFlush();
+    IOSave = 0;
+    Abortcmd = false;
     EditFileRead(WorkFilename);
+    if (IOSave != 0 || Abortcmd) {
+      // Only part of the file is in the text (^U, short memory, a read error). Saved under the
+      // file's name it would cut the file short, so the text keeps no name until given one.
+      WorkFilename.clear();
+      Curwin->Filename = NoName;
+      NoWorkfile = true;
+      return true;
+    }
     NoWorkfile = false;
     return true;
   }

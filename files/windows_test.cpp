@@ -153,6 +153,30 @@ TEST_F(Windows, WildcardNameKeepsTheMaskAndOpensNothing) {
   EXPECT_TRUE(NoWorkfile);
 }
 
+TEST_F(Windows, APartlyReadFileIsNotSavedOverTheWholeOne) {
+  std::string line(70, 'x');
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += line + "\n";
+  std::string path = Write("big.txt", big);
+  EditorStart start;
+  start.args = {path};
+  start.memory = 512 << 10;
+  start.startKeys = "";
+  ASSERT_TRUE(StartEditorUntilWait(start));
+  EXPECT_TRUE(ScreenShows("File too big! Partial file read - Press ESC"));
+  start.startKeys = "{Pause}{Esc}";
+  StartEditor(start);
+  EXPECT_GT(TextLines().size(), 1u) << "the lines read stay";
+  EXPECT_LT(TextLines().size(), 20000u);
+  EXPECT_EQ(WorkFilename, "");
+  EXPECT_TRUE(NoWorkfile);
+  MemSetLimit(size_t(64) << 20);  // room for the save's prompt
+  Keys("{F2}");
+  ASSERT_TRUE(RunUntilWait());
+  EXPECT_TRUE(ScreenShows("Filename:")) << "a save asks for a name";
+  EXPECT_EQ(Read(path), big);
+}
+
 TEST_F(Windows, ADirectoryIsRefusedAndTheWindowStaysUnnamed) {
   EditorStart start;
   start.args = {dir};
