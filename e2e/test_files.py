@@ -5,6 +5,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tamterm import Tam, alt, ctrl, run_tests  # noqa: E402
@@ -15,6 +16,16 @@ BINARY = sys.argv[1]
 def read(path):
     with open(path, "rb") as f:
         return f.read()
+
+
+def wait_file(tam, path, data, timeout=5.0):
+    """Waits until the file holds data (the editor saves while the test reads the screen)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if os.path.exists(path) and read(path) == data:
+            return
+        tam.pump(0.05)
+    raise AssertionError("%s holds %r" % (path, read(path) if os.path.exists(path) else None))
 
 
 def write(path, data):
@@ -34,8 +45,7 @@ def test_open_edit_save_keeps_a_backup():
             assert tam.row(4).startswith("thank you."), tam.dump()
             tam.type("Hello. ")
             tam.key("F2")
-            tam.wait_for("Pg   1 Ln    1 Col   8")
-            assert read(path) == b"Hello. Dear Sir,\r\nthank you.\r\n", read(path)
+            wait_file(tam, path, b"Hello. Dear Sir,\r\nthank you.\r\n")
             assert read(os.path.join(work, "Letter.BAK")) == b"Dear Sir,\nthank you.\n"
             tam.send(ctrl("k") + b"x")  # saved: no question
             assert tam.wait_exit() == 0
