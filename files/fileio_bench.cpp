@@ -3,7 +3,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <fstream>
 #include <random>
 
 #include "commandloop/testkit/harness.h"
@@ -41,14 +40,6 @@ std::string ShortLines(size_t lines) {
   return out;
 }
 
-// Resident memory of the process, from the kernel's count of its pages.
-size_t ResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  size_t total = 0, resident = 0;
-  statm >> total >> resident;
-  return resident * 4096;
-}
-
 struct Fixture {
   ScratchDir dir;
   std::string path;
@@ -64,14 +55,17 @@ void Read(benchmark::State& state, Fixture& f) {
   for (auto _ : state) {
     state.PauseTiming();
     StartEditor({.args = {}, .memory = Budget});
-    size_t before = MemAllocated(), residentBefore = ResidentBytes();
+    // Without the trim the read would reuse pages that an earlier round or benchmark freed,
+    // and the resident size would not grow at all.
+    MemTrimHeap();
+    size_t before = MemAllocated();
+    double residentBefore = double(MemResidentBytes());
     state.ResumeTiming();
     EditFileRead(f.path);
     state.PauseTiming();
     perByte = double(MemAllocated() - before) / double(f.size);
-    // Later rounds reuse the pages the first one took: the first round tells.
     residentPerByte = std::max(residentPerByte,
-                               double(ResidentBytes() - residentBefore) / double(f.size));
+                               (double(MemResidentBytes()) - residentBefore) / double(f.size));
     ResetAllSubsystems();
     state.ResumeTiming();
   }

@@ -1,6 +1,7 @@
 // Service installation, the memory budget, and the DOS file and environment services.
 #include "platform/platform.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,6 +79,16 @@ size_t MemMaxAvail() {
 }
 
 size_t MemAllocated() { return memAllocated; }
+
+size_t MemResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t total = 0, resident = 0;
+  if (!(statm >> total >> resident)) return 0;
+  long page = sysconf(_SC_PAGESIZE);
+  return resident * size_t(page > 0 ? page : 4096);
+}
+
+void MemTrimHeap() { malloc_trim(0); }
 
 void MemSetLimit(size_t bytes) {
   memLimit = bytes;

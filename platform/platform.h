@@ -111,6 +111,11 @@ size_t MemMaxAvail();                   // limit - allocated (0 when over)
 size_t MemAllocated();
 void MemSetLimit(size_t bytes);
 size_t MemDefaultLimit();               // the machine's available memory
+// What the machine really gives, headers and rounding of the allocator included: the resident
+// size of the process, and a call that hands the allocator's free pages back to the system so
+// that a later resident size counts only what is in use. For benchmarks.
+size_t MemResidentBytes();
+void MemTrimHeap();
 // Reads a size such as "65536", "512K", "64M" or "2G"; false when it is not one.
 bool MemParseSize(const std::string& text, size_t& bytes);
 

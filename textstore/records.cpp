@@ -16,7 +16,7 @@ constexpr size_t NewLineReserve = LineReserve + 32;
 constexpr int MaxFilenameLength = 80;
 
 Ptextline NewBuffer(int bytes) {
-  auto* b = static_cast<Ptextline>(MemAlloc(bytes));
+  auto* b = static_cast<Ptextline>(LinepoolAlloc(bytes));
   std::memset(b, ' ', bytes);
   return b;
 }
@@ -27,7 +27,7 @@ Plinedesc EditMaktxtdes(int n) {
   if (n > Maxlinelength || n < 0) n = Maxlinelength;
   if (MemMaxAvail() <= size_t(n) + NewLineReserve) return nullptr;
   int bytes = (n / 16 + 1) * 16;
-  auto* p = static_cast<Plinedesc>(MemAlloc(sizeof(Linedesc)));
+  auto* p = static_cast<Plinedesc>(LinepoolAlloc(sizeof(Linedesc)));
   *p = Linedesc{nullptr, nullptr, NewBuffer(bytes), 0, 0, int16_t(bytes - 1)};
   return p;
 }
@@ -42,15 +42,15 @@ bool EditSizeline(Plinedesc p, int n) {
   if (MemMaxAvail() < size_t(s) + LineReserve) return false;
   Ptextline b = NewBuffer(s);
   std::memcpy(b + 1, p->Txt + 1, k);
-  MemFree(p->Txt, p->BuffLen + 1);
+  LinepoolFree(p->Txt, p->BuffLen + 1);
   p->Txt = b;
   p->BuffLen = int16_t(s - 1);
   return true;
 }
 
 void EditDestxtdes(Plinedesc& p) {
-  if (p->Txt) MemFree(p->Txt, p->BuffLen + 1);
-  MemFree(p, sizeof(Linedesc));
+  if (p->Txt) LinepoolFree(p->Txt, p->BuffLen + 1);
+  LinepoolFree(p, sizeof(Linedesc));
 }
 
 int TextLenn(const uint8_t* buffer, int len, int& first, int& last) {

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr int Maxlinelength = 255;
 constexpr int Maxmarker = 9;
@@ -62,7 +63,7 @@ extern int Undolimit;                    // most lines kept; 0 = undo off
 
 // Puts every text-store global back to its value before start-up and frees every line and
 // window record reachable from the ring (through Window1 and Curwin; each stream's text once),
-// the free list and the undo list. For tests.
+// the free list and the undo list, and with them the line pool's slabs. For tests.
 void ResetTextstore();
 
 // ---- Records and buffers -------------------------------------------------------------------
@@ -94,6 +95,43 @@ uint16_t SetHiByte(uint16_t x, uint8_t b);
 uint16_t SetLoByte(uint16_t x, uint8_t b);
 // Four window descriptors onto Winstack (start-up).
 void EditMakeWindowPool();
+
+// ---- Line pool -----------------------------------------------------------------------------
+// Records and buffers are small and many (a large file has millions), and every size they come
+// in is a multiple of 16 up to 256. The pool keeps them in slabs of equal slots, one slab list per
+// size, without the allocator's header and rounding on each. Slabs come from the memory budget
+// whole, and only while a slab still leaves a line's reserve besides it; otherwise, and for the
+// first few objects of a size (a small text does not pin a slab of each size), an object is
+// allocated alone, exactly as big as asked. A failure therefore stays where the reserve checks
+// of EditMaktxtdes and EditSizeline put it. A slab whose last object is freed goes back at once.
+// Built with AddressSanitizer every object is allocated alone, so that use after free and
+// overflows are still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool LinepoolSlabs = false;
+#else
+constexpr bool LinepoolSlabs = true;
+#endif
+constexpr size_t LinepoolSlabBytes = 65536;
+constexpr size_t LinepoolSlotStep = 16;
+constexpr int LinepoolSizes = 16;        // slots of 16, 32, ..., 256 bytes
+constexpr size_t LinepoolLooseBytes = 8192;  // per size, allocated alone before slabs are taken
+
+struct LinepoolSlab;
+struct LinepoolSize {
+  LinepoolSlab* partial = nullptr;          // slabs with a free slot, most recently freed first
+  std::vector<LinepoolSlab*> slabs;         // every slab, by address: finds an object's slab
+  size_t loose = 0;                         // live objects allocated alone
+  size_t live = 0;                          // live objects in slabs
+};
+extern LinepoolSize Linepool[LinepoolSizes];
+
+// bytes: a multiple of 16 up to 256 comes from the pool; any other size is allocated alone.
+// Never fails: the callers have checked the budget.
+void* LinepoolAlloc(size_t bytes);
+void LinepoolFree(void* p, size_t bytes);  // bytes as allocated
+// Gives back every slab that holds nothing and forgets the counts of sizes that hold nothing.
+// Objects still live elsewhere keep their slab.
+void ResetLinepool();
 
 // ---- Line primitives -----------------------------------------------------------------------
 // Every primitive keeps the list well linked, each window's Topline and Curline valid, and the

@@ -17,6 +17,8 @@ Plinedesc Undostack = nullptr, Undoend = nullptr;
 int Undocount = 0;
 int Undolimit = 0;
 
+LinepoolSize Linepool[LinepoolSizes];
+
 constexpr int WindowPoolSize = 4;
 
 void EditMakeWindowPool() {
@@ -87,4 +89,5 @@ void ResetTextstore() {
   Undoend = nullptr;
   Undocount = 0;
   Undolimit = 0;
+  ResetLinepool();
 }
