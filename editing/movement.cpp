@@ -448,6 +448,7 @@ void EditJumpMarker(int m) {
   }
   // A line of the other window's text is shown there: that window becomes current first.
   if (holder != Curwin) togglewindow();
+  if (holder != Curwin) return;  // never show the line in a window over another text
   Windesc& w = *Curwin;
   w.Topline = w.Curline = target;
   w.Lineno = 1;
