@@ -16,6 +16,7 @@
 #include "editing/search.h"
 #include "editing/shaping.h"
 #include "files/files.h"
+#include "files/windows.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
@@ -70,6 +71,7 @@ void EditK() {
     case 8: EditBlockHide(); break;          // H
     case 11: EditBlockEndCommand(); break;   // K, F8
     case 13: SetMarker(); break;             // M
+    case 17: EditAbandonOpen(); break;       // Q, F3
     case 18: ReadBlock(); break;             // R
     case 19: Savefile(); break;              // S
     case 22: EditBlockMove(); break;         // V, Ctrl-F8
@@ -90,13 +92,16 @@ void EditO() {
       ToggleGraphics();
       RepaintBothWindows();
       break;
+    case 8: togglewindow(); break;     // H, Alt-W
     case 9: GotoColumn(); break;       // I
     case 11: ChangeCase(); break;      // K
     case 12: LeftMargin(); break;      // L, Alt-L
     case 14: GotoLine(); break;        // N
+    case 15: OpenWindow(); break;      // O
     case 18: RightMargin(); break;     // R, Alt-R
     case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
+    case 25: CloseWindow(); break;     // Y
     default: break;
   }
 }

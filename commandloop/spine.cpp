@@ -3,8 +3,8 @@
 // Program entry runs, in order: module initial values, preinit (screen set-up), the start
 // directory, Init (globals, window pool, first window, defaults, first paint), and then the
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
-// character, or the idle recount of page and line. Files, macros, the parameter file, printing,
-// automatic saves and the mouse join these steps as they are built.
+// character, or the idle recount of page and line, after an automatic save when one is due.
+// Macros, the parameter file, printing and the mouse join these steps as they are built.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
@@ -13,6 +13,7 @@
 #include "editing/movement.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/windows.h"
 #include "platform/platform.h"
 #include "printing/printing.h"
 #include "screen/cursor.h"
@@ -36,6 +37,8 @@ std::vector<std::string> CommandLineArgs;
 namespace {
 constexpr int ColourVideoMode = 3;  // 80 x 25 colour text
 constexpr int PromptRow = 10;
+constexpr uint16_t NoAutoSaveYet = 200;  // LastSaveMinute at or above: none in this run
+constexpr uint16_t AutoSaveMinutes = 5;
 
 // Rows the 25-line mode gets on this terminal: a 24-row terminal (a common default) gets 24.
 int RowsForMode(int modeRows) {
@@ -151,9 +154,12 @@ void Init() {
   WorkFilename.clear();
   XPosition = YPosition = 1;
   CurrWindow = 1;
-  // The command-line file is named and opened here once files can be read (CommandLineArgs).
+  // Linux names are case-sensitive: the name is kept as typed.
+  if (!CommandLineArgs.empty()) WorkFilename = CommandLineArgs[0];
   EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
   NoWorkfile = true;
+  // A defined macro 0 does what the user recorded instead.
+  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty());
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;
@@ -184,8 +190,34 @@ void ScreenResized() {
   EditBackground();
 }
 
+namespace {
+// Due five minutes (by the minute field alone) after the last one. The 16-bit wrap makes the
+// first check of a run, with 201 stored, always due.
+bool AutoSaveDue(uint16_t m) {
+  if (LastSaveMinute > m) return uint16_t(m + 60 - LastSaveMinute) >= AutoSaveMinutes;
+  return uint16_t(m - LastSaveMinute) >= AutoSaveMinutes;
+}
+}  // namespace
+
+// Only the first automatic save of a run makes a backup, so the backup keeps the text as it
+// was before this session rather than as it was five minutes ago.
+void EditAutoSave() {
+  if (!b_TimedSaves || Printing || !EditChangeFlag) return;
+  uint16_t m = uint16_t(DosGetDateTime().minute);
+  if (!AutoSaveDue(m) || pulldown) return;
+  bool backups = b_DoBackups;
+  if (LastSaveMinute < NoAutoSaveYet) b_DoBackups = false;
+  std::string message = FileMsg;
+  FileMsg = "Automatic Saving- Please wait ";
+  Savefile();
+  FileMsg = message;
+  b_DoBackups = backups;
+  LastSaveMinute = m;
+}
+
 void EditSchedule() {
   if (VideoTakeResize()) ScreenResized();
+  EditAutoSave();
   if (EditKeypressed()) {
     EditClsinp();
     return;
@@ -198,14 +230,32 @@ void EditSchedule() {
   if (!EditKeypressed()) BiosIdleWait(-1);
 }
 
+// 1. Changed text: save it (Y), leave it (N) or stay (Esc). With two windows the command then
+//    closes the current window; the program ends only from a single window.
+// 2. A running print job may be aborted or kept (which keeps the editor running).
+// 3. The screen, the start directory and the user's cursor are put back.
+// A save that fails keeps the editor running: ending then would lose the text.
 void exitfile() {
+  // Unsaved macros are asked about first (one window only) once macros can be saved.
   if (EditChangeFlag) {
     char answer = Boolprompt(PromptRow, "Text file has changed. Save (Y/N)?");
     if (answer == 27) return;
-    // Saving joins here with the file writer; until then a Y cannot save, and the editor stays
-    // open rather than lose the text.
-    if (answer == 'Y') return;
+    if (answer == 'Y') {
+      bool saved = Savefile();
+      if (SecondWindow) {
+        CloseWindow();
+        return;
+      }
+      if (!saved) return;
+    }
   }
+  if (SecondWindow) {
+    CloseWindow();
+    return;
+  }
+  if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
+  // The print job is stopped and the mouse pointer hidden here once printing and the mouse
+  // exist; the prompt history goes to the parameter file with the parameter file.
   ClearVideo(0x07);
   DosChdir(StartFilePath);
   BiosSetCursorPos(24, 1);

@@ -19,6 +19,8 @@ void preinit();
 void Editinitialize();
 void Init();
 void EditSchedule();
+// Scheduler step 1: the automatic timed save of the current text, when one is due.
+void EditAutoSave();
 void exitfile();
 
 // Program entry steps 1 to 6 (everything before the main loop), the main loop, and step 8.

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
+#include "files/files.h"
+#include "printing/printing.h"
+#include "screen/menustate.h"
 #include "screen/cursor.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -116,9 +122,10 @@ TEST(Shutdown, ChangedTextAsksFirst) {
   struct Case {
     const char* answer;
     bool ends;
-  } cases[] = {{"n", true}, {"N", true}, {"{Esc}", false}, {"y", false}};
+  } cases[] = {{"n", true}, {"N", true}, {"{Esc}", false}, {"y{Esc}", false}};
   for (const Case& c : cases) {
     StartEditor();
+    // Y on an unnamed text asks for a name; Esc there saves nothing, so the editor stays.
     Type(std::string("abc{Alt-X}{Pause}") + c.answer);
     EXPECT_EQ(Rundown, c.ends) << c.answer;
     if (!c.ends) {
@@ -136,4 +143,111 @@ TEST(Scheduler, IdleStepSettlesPageAndLineOnTheStatusLine) {
   EXPECT_EQ(pagenumber, 2);
   EXPECT_EQ(Curwin->Clineno, 2);
   EXPECT_EQ(VideoRowBytes(1).substr(58, 22), "Pg   2 Ln    2 Col   1");
+}
+
+namespace {
+// A text file in a fresh directory, opened from the command line, with timed saves on.
+class AutoSave : public ::testing::Test {
+ protected:
+  std::string dir, path;
+
+  void SetUp() override {
+    char tmpl[] = "/tmp/tamsaveXXXXXX";
+    dir = mkdtemp(tmpl);
+    path = dir + "/notes.txt";
+    std::ofstream(path, std::ios::binary) << "old\r\n";
+    EditorStart start;
+    start.args = {path};
+    StartEditor(start);
+    b_TimedSaves = true;
+  }
+  void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
+
+  static std::string Read(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // Types at clock minute m; true when an automatic save happened meanwhile. Each scheduler
+  // pass saves before it takes its key, and the last pass is an idle one.
+  bool SavedAt(int m, const std::string& keys) {
+    TestClock().now.minute = m;
+    uint16_t before = LastSaveMinute;
+    Type(keys);
+    return LastSaveMinute != before;
+  }
+};
+}  // namespace
+
+TEST_F(AutoSave, FirstChangeIsSavedAtOnceThenFiveMinutesApart) {
+  EXPECT_FALSE(SavedAt(9, "")) << "unchanged text is not saved";
+  ASSERT_TRUE(SavedAt(9, "a"));
+  EXPECT_EQ(LastSaveMinute, 9);
+  EXPECT_FALSE(EditChangeFlag);
+  EXPECT_EQ(Read(path), "aold\r\n");
+  EXPECT_FALSE(SavedAt(13, "b"));
+  EXPECT_TRUE(SavedAt(14, "c")) << "saved before the c was taken";
+  EXPECT_EQ(Read(path), "abold\r\n");
+  EXPECT_TRUE(EditChangeFlag);
+  // Over the hour: from minute 58, minute 2 is four minutes on and 3 is five.
+  LastSaveMinute = 58;
+  EXPECT_FALSE(SavedAt(2, ""));
+  EXPECT_TRUE(SavedAt(3, ""));
+  EXPECT_EQ(Read(path), "abcold\r\n");
+  // Only the minute counts: minute 3 of the next hour is not due.
+  TestClock().now.hour += 1;
+  EXPECT_FALSE(SavedAt(3, "d"));
+}
+
+TEST_F(AutoSave, NoSaveWhileAMenuIsOpenOrPrintingOrWhenSwitchedOff) {
+  struct Case {
+    bool* flag;
+    bool value;
+    const char* what;
+  } cases[] = {{&pulldown, true, "menu open"},
+               {&Printing, true, "printing"},
+               {&b_TimedSaves, false, "timed saves off"}};
+  for (const Case& c : cases) {
+    *c.flag = c.value;
+    EXPECT_FALSE(SavedAt(20, "x")) << c.what;
+    *c.flag = !c.value;
+    EXPECT_TRUE(SavedAt(20, "")) << c.what << ", once it is over";
+    LastSaveMinute = 201;
+  }
+}
+
+TEST_F(AutoSave, OnlyTheFirstAutomaticSaveOfARunMakesABackup) {
+  b_DoBackups = true;
+  ASSERT_TRUE(SavedAt(9, "a"));
+  EXPECT_EQ(Read(dir + "/notes.BAK"), "old\r\n");
+  ASSERT_TRUE(SavedAt(14, "b"));
+  EXPECT_EQ(Read(path), "abold\r\n");
+  EXPECT_EQ(Read(dir + "/notes.BAK"), "old\r\n") << "the text as it was before this run";
+}
+
+using ExitOnAFile = AutoSave;
+
+TEST_F(ExitOnAFile, ChangedTextIsSavedOnYes) {
+  Type("new {^K}x{Pause}y");
+  EXPECT_TRUE(Rundown);
+  EXPECT_EQ(Read(path), "new old\r\n");
+}
+
+TEST_F(ExitOnAFile, AFailedSaveKeepsTheEditorRunning) {
+  b_TimedSaves = false;
+  // The file's directory goes away under the editor: the save cannot be made.
+  std::system(("rm -rf " + dir).c_str());
+  Type("new {^K}x{Pause}y{Pause}{Esc}");
+  EXPECT_FALSE(Rundown) << "ending now would lose the text";
+  EXPECT_EQ(TextLines(), Lines{"new old"});
+  EXPECT_TRUE(EditChangeFlag);
+}
+
+TEST_F(AutoSave, TheSaveShowsItsOwnNoticeAndPutsTheUsualOneBack) {
+  FileMsg = "Writing the file. Please wait ";
+  b_DoBackups = true;
+  ASSERT_TRUE(SavedAt(9, "a"));
+  EXPECT_EQ(FileMsg, "Writing the file. Please wait ");
+  EXPECT_TRUE(b_DoBackups) << "the backup switch is put back";
 }

@@ -37,8 +37,11 @@ def alt(letter):
 
 class Tam:
     def __init__(self, binary, args=(), rows=25, cols=80, env=None, unset=(), stderr_path=None,
-                 cwd=None):
+                 cwd=None, answer_open=True):
         self.rows, self.cols = rows, cols
+        # Started without a file, tam asks for one; unless the test wants the prompt itself,
+        # the first wait answers it with Escape (no file) as soon as it shows.
+        self.open_pending = answer_open and not args
         self.screen = pyte.Screen(cols, rows)
         self.stream = pyte.ByteStream(self.screen)
         environment = dict(os.environ)
@@ -106,6 +109,10 @@ class Tam:
     def wait_for(self, text, timeout=5.0):
         end = time.time() + timeout
         while time.time() < end:
+            if self.open_pending and any("Open File:" in l for l in self.screen.display):
+                self.open_pending = False
+                self.key("Esc")
+                continue
             if any(text in line for line in self.screen.display):
                 return True
             self.pump(0.05)

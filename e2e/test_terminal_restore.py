@@ -45,6 +45,8 @@ def main():
         before = capture()
         cursor_before = tmux("display", "-p", "-t", "t", "#{cursor_x},#{cursor_y},#{cursor_flag}")
         tmux("send-keys", "-t", "t", "%s; stty -a > %s/after" % (BINARY, work), "Enter")
+        wait_for("Open File:")
+        tmux("send-keys", "-t", "t", "Escape")
         wait_for("File: <None>")
         tmux("send-keys", "-t", "t", "C-k", "x")
         wait_for("$ ", 10)

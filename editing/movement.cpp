@@ -6,6 +6,7 @@
 #include <string>
 
 #include "editing/editstate.h"
+#include "files/windows.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
@@ -440,13 +441,14 @@ void EditJumpMarker(int m) {
     EditErrormsg(MarkerNotSetMsg);
     return;
   }
-  // The jump into the other window comes with the window switch; until then a line there
-  // cannot be shown, and moving this window onto another text would wreck it.
   Pwindesc holder = WindowHolding(target);
-  if (holder != Curwin) {
+  if (!holder) {
     EditErrormsg(MarkerNotViewableMsg);
     return;
   }
+  // A line of the other window's text is shown there: that window becomes current first.
+  if (holder != Curwin) togglewindow();
+  if (holder != Curwin) return;  // never show the line in a window over another text
   Windesc& w = *Curwin;
   w.Topline = w.Curline = target;
   w.Lineno = 1;

@@ -7,6 +7,7 @@
 #include "commandloop/testkit/harness.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
+#include "files/files.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
@@ -463,6 +464,32 @@ TEST(Movement, MarkersSetAndJumpedTo) {
   EXPECT_EQ(CursorLineNumber(), 40) << "the marker asked for last is the default";
   Type("{^K}m{Esc}{^Q}j{Esc}");
   EXPECT_EQ(CursorLineNumber(), 40);
+}
+
+TEST(Movement, AMarkerInTheOtherWindowSwitchesThereKeepingItsColumn) {
+  StartEditor();
+  SetText(Numbered(30));
+  CursorAt(20, 2);
+  Pwindesc first = Curwin;
+  Plinedesc firstTop = first->Topline;
+  Type("{^O}o{Esc}");
+  ASSERT_TRUE(SecondWindow);
+  Pwindesc second = Curwin;
+  ASSERT_NE(second, first);
+  Type("alpha{Enter}beta{Enter}gamma{Up}{^K}7{End}{Left}");
+  ASSERT_EQ(second->Colno, 4);
+  Type("{Alt-W}");
+  ASSERT_EQ(Curwin, first);
+  Type("{^Q}7");
+  EXPECT_EQ(Curwin, second);
+  EXPECT_EQ(CurrWindow, 2);
+  EXPECT_EQ(Curwin->Curline, Marker[7]);
+  EXPECT_EQ(Curwin->Topline, Marker[7]);
+  EXPECT_EQ(Curwin->Colno, 4) << "the column of the window jumped to";
+  EXPECT_EQ(first->Topline, firstTop) << "the window left is as it was";
+  EXPECT_EQ(first->Colno, 2);
+  Type("{^Q}7");
+  EXPECT_EQ(Curwin, second) << "a marker in the current window's text stays there";
 }
 
 TEST(Movement, MarkerMessages) {

@@ -11,7 +11,8 @@ extern bool b_DoBackups;          // rename the old file to .BAK before saving
 extern bool b_TimedSaves;         // automatic saves every five minutes
 extern bool SecondWindow;         // a second window is open
 extern int CurrWindow;            // 1 or 2
-extern bool Closing;              // a window is being closed
+extern bool Closing;              // a window is being closed: clearing its text keeps its name
+extern int iocode;                // result of the last open probe
 extern int64_t savepagenum, temppagenum;  // page number of the other window / for the swap
 extern std::string WorkFilename, OldFileName, NewFileName;
 extern std::string CopySource, CopyTarget, DeleteString, RenameString;
@@ -19,6 +20,7 @@ extern std::string BlockFilename, WriteFilename;
 extern std::string DirMask;
 extern std::string FileMsg;       // progress text shown while a file is written
 extern bool FileExist;            // the work file existed when it was opened: backups only then
+extern bool SaveFileExist;        // the same for the other window's file
 extern bool writeblock;           // a block write has started
 
 void ResetFiles();

@@ -9,6 +9,8 @@ bool b_TimedSaves = false;
 bool SecondWindow = false;
 int CurrWindow = 1;
 bool Closing = false;
+bool SaveFileExist = false;
+int iocode = 0;
 int64_t savepagenum = 1, temppagenum = 1;
 std::string WorkFilename, OldFileName, NewFileName;
 std::string CopySource, CopyTarget, DeleteString, RenameString;
@@ -24,6 +26,8 @@ void ResetFiles() {
   SecondWindow = false;
   CurrWindow = 1;
   Closing = false;
+  SaveFileExist = false;
+  iocode = 0;
   savepagenum = temppagenum = 1;
   for (std::string* s : {&WorkFilename, &OldFileName, &NewFileName, &CopySource, &CopyTarget,
                          &DeleteString, &RenameString, &BlockFilename, &WriteFilename})

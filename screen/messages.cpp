@@ -94,6 +94,7 @@ const MessageRec MessageTable[] = {
     {241, "Save file before printing"},
     {242, "Not a current TAMBREL INI file"},
     {243, "Not a current Dictionary file"},
+    {244, "Directory list not available"},
     {255, nullptr},  // end of the table
 };
 

@@ -55,7 +55,17 @@ void StartEditor(const EditorStart& start) {
   PlatformSetConsole(&console);
   PlatformSetClock(&testClock);
   MemSetLimit(start.memory);
+  Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);
+}
+
+bool StartEditorUntilWait(const EditorStart& start) {
+  try {
+    StartEditor(start);
+  } catch (const KeyScriptEmpty&) {
+    return true;
+  }
+  return false;
 }
 
 void Keys(std::string_view script) {

@@ -5,6 +5,7 @@
 // test; RunUntilWait() returns true instead so the test can look at the prompt on the screen.
 #pragma once
 #include <cstddef>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -18,6 +19,9 @@ struct EditorStart {
   int termCols = 80;
   std::vector<std::string> args;
   size_t memory = size_t(64) << 20;  // the memory budget
+  // Keys typed ahead of start-up. Left unset: Escape, answering the "Open File:" prompt, when no
+  // file is named; nothing when one is.
+  std::optional<std::string> startKeys;
 };
 
 // Thrown by the headless console when the editor waits on an empty key script.
@@ -29,6 +33,9 @@ struct KeyScriptEmpty : std::runtime_error {
 void ResetAllSubsystems();
 // Resets everything, installs the headless console and clock, and runs the program's start-up.
 void StartEditor(const EditorStart& start = {});
+// StartEditor for a start-up that is expected to wait for a key (a prompt left open): true when
+// it waits, with the prompt on the screen. The editor cannot go on from there.
+bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
 

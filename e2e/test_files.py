@@ -1,0 +1,116 @@
+"""Files in a real terminal emulator: the file named on the command line opens, F2 saves it and
+keeps the old version as its .BAK, a second window shows another file, and ^K X asks about
+changed text."""
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tamterm import Tam, alt, ctrl, run_tests  # noqa: E402
+
+BINARY = sys.argv[1]
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def wait_file(tam, path, data, timeout=5.0):
+    """Waits until the file holds data (the editor saves while the test reads the screen)."""
+    end = time.time() + timeout
+    while time.time() < end:
+        if os.path.exists(path) and read(path) == data:
+            return
+        tam.pump(0.05)
+    raise AssertionError("%s holds %r" % (path, read(path) if os.path.exists(path) else None))
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def test_open_edit_save_keeps_a_backup():
+    work = tempfile.mkdtemp()
+    try:
+        path = os.path.join(work, "Letter.txt")
+        write(path, b"Dear Sir,\nthank you.\n")
+        tam = Tam(BINARY, [path])
+        try:
+            tam.wait_for("Dear Sir,")
+            assert tam.row(1).startswith("File: " + path), tam.row(1)
+            assert tam.row(4).startswith("thank you."), tam.dump()
+            tam.type("Hello. ")
+            tam.key("F2")
+            wait_file(tam, path, b"Hello. Dear Sir,\r\nthank you.\r\n")
+            assert read(os.path.join(work, "Letter.BAK")) == b"Dear Sir,\nthank you.\n"
+            tam.send(ctrl("k") + b"x")  # saved: no question
+            assert tam.wait_exit() == 0
+        finally:
+            tam.close()
+    finally:
+        shutil.rmtree(work)
+
+
+def test_new_file_is_created_on_saving():
+    work = tempfile.mkdtemp()
+    try:
+        path = os.path.join(work, "new.txt")
+        tam = Tam(BINARY, [path])
+        try:
+            tam.wait_for("File is new. Create the file? (Y/N):")
+            tam.type("y")
+            tam.wait_for("File: " + path)
+            tam.type("fresh")
+            tam.send(ctrl("k") + b"x")
+            tam.wait_for("Text file has changed. Save (Y/N)?")
+            tam.type("y")
+            assert tam.wait_exit() == 0
+            assert read(path) == b"fresh\r\n"
+            assert not os.path.exists(os.path.join(work, "new.BAK")), "a new file has no backup"
+        finally:
+            tam.close()
+    finally:
+        shutil.rmtree(work)
+
+
+def test_second_window_shows_another_file():
+    work = tempfile.mkdtemp()
+    try:
+        top, bottom = os.path.join(work, "top.txt"), os.path.join(work, "bottom.txt")
+        write(top, b"upper text\n")
+        write(bottom, b"lower text\n")
+        tam = Tam(BINARY, [top])
+        try:
+            tam.wait_for("upper text")
+            tam.send(ctrl("o") + b"o")
+            tam.wait_for("Open File:")
+            tam.type(bottom)
+            tam.key("Enter")
+            tam.wait_for("lower text")
+            assert tam.row(16).startswith("lower text"), tam.dump()
+            assert tam.row(15)[0] == "L", tam.dump()  # the second window's ruler
+            assert tam.row(3).startswith("upper text"), tam.dump()
+            assert tam.row(1).startswith("File: " + bottom), tam.row(1)
+            assert tam.cursor() == (16, 1), tam.cursor()
+            tam.send(alt("w"))
+            tam.wait_for("File: " + top)
+            assert tam.cursor() == (3, 1), tam.cursor()
+            tam.send(ctrl("k") + b"x")  # closes the top window, the bottom one fills the screen
+            tam.wait_for("File: " + bottom)
+            assert tam.row(3).startswith("lower text"), tam.dump()
+            tam.send(ctrl("k") + b"x")
+            assert tam.wait_exit() == 0
+        finally:
+            tam.close()
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    run_tests([test_open_edit_save_keeps_a_backup,
+               test_new_file_is_created_on_saving,
+               test_second_window_shows_another_file])
