@@ -1,6 +1,6 @@
 """Blocks in a real terminal emulator: F7 and F8 mark three lines, which show in the block
 colour; Ctrl-F7 copies them to the cursor, where the highlight moves; ^K Y deletes the copy and
-the highlight is gone."""
+the highlight is gone. Ctrl-F7 in a second window copies the block out of the first."""
 import os
 import sys
 
@@ -69,5 +69,33 @@ def test_mark_copy_and_delete_a_block():
         tam.close()
 
 
+def test_copy_into_the_other_window():
+    tam = Tam(BINARY)
+    try:
+        tam.wait_for("File: <None>")
+        tam.type("alpha beta")
+        tam.key("Enter")
+        tam.type("gamma")
+        tam.key("Home")
+        tam.key("Up")
+        tam.key("F7")
+        tam.key("Down")
+        tam.key("End")
+        tam.key("F8")  # "alpha beta" and "gamma"
+        tam.send(ctrl("o") + b"o")
+        tam.wait_for("Open File:")
+        tam.key("Esc")  # the second window, over an empty text, on rows 15 to 25
+        tam.type("> ")
+        tam.send(CTRL_F7)
+        assert text_rows(tam, 16, 17) == ["> alpha beta", "gamma"], tam.dump()
+        assert highlight(tam, 16) == ".." + "#" * 77, highlight(tam, 16)
+        assert highlight(tam, 17) == "#" * 5 + "." * 74, highlight(tam, 17)
+        assert text_rows(tam, 3, 4) == ["alpha beta", "gamma"], tam.dump()
+        for row in (3, 4):
+            assert highlight(tam, row) == "." * 79, (row, highlight(tam, row))
+    finally:
+        tam.close()
+
+
 if __name__ == "__main__":
-    run_tests([test_mark_copy_and_delete_a_block])
+    run_tests([test_mark_copy_and_delete_a_block, test_copy_into_the_other_window])

@@ -13,6 +13,7 @@
 #include "commandloop/spine.h"
 #include "editing/movement.h"
 #include "files/files.h"
+#include "files/windows.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
@@ -54,25 +55,23 @@ bool InCurrentText(Plinedesc p) { return FirstLine(Curwin->Curline) == FirstLine
 
 void ClearMarks(Plinedesc p) { p->begincol = p->endcol = 0; }
 
+bool Refuse(int msg) {
+  EditErrormsg(msg);
+  return false;
+}
+
 void RemoveBlock() {
   editoffblock();
   Blockhide = true;
 }
 
-// The window (the current one first) whose text holds p; nullptr when none does.
-Pwindesc WindowHolding(Plinedesc p) {
-  Pwindesc w = Curwin;
-  do {
-    if (w->Topline && Reaches(FirstLine(w->Topline), p)) return w;
-    w = w->Fwdlink;
-  } while (w && w != Curwin);
-  return nullptr;
-}
-
-// Makes w, the window that shows the block's line, the current one.
-bool ShowWindow(Pwindesc w) {
-  // TODO(windows): togglewindow to the other window once the window commands exist.
-  return w == Curwin;
+// The window whose text holds the block's line p becomes the current one; false (reported)
+// when no window shows it.
+bool ShowWindowOf(Plinedesc p) {
+  Pwindesc w = FindWindow(p);
+  if (!w) return Refuse(NotViewableMsg);
+  if (w != Curwin) togglewindow();
+  return true;
 }
 
 bool SecondWindowShown() { return SecondWindow && !zoom && Curwin->Fwdlink != Curwin; }
@@ -144,11 +143,6 @@ bool Secure(Plinedesc p, int cols) {
 }
 
 void Commit(Plinedesc p, const Workline& w) { std::memcpy(p->Txt + 1, w.Col + 1, size_t(p->BuffLen)); }
-
-bool Refuse(int msg) {
-  EditErrormsg(msg);
-  return false;
-}
 
 void FreeChain(Plinedesc first) {
   while (first) {
@@ -630,12 +624,7 @@ void EditTopBlock() {
     EditErrormsg(NoBlockMsg);
     return;
   }
-  Pwindesc w = WindowHolding(beginlineno);
-  if (!w) {
-    EditErrormsg(NotViewableMsg);
-    return;
-  }
-  if (!ShowWindow(w)) return;
+  if (!ShowWindowOf(beginlineno)) return;
   Curwin->Topline = Curwin->Curline = beginlineno;
   Curwin->Lineno = 1;
   Curwin->Colno = std::max(int(beginlineno->begincol), 1);
@@ -648,12 +637,7 @@ void EditBottomBlock() {
     EditErrormsg(NoBlockMsg);
     return;
   }
-  Pwindesc w = WindowHolding(endlineno);
-  if (!w) {
-    EditErrormsg(NotViewableMsg);
-    return;
-  }
-  if (!ShowWindow(w)) return;
+  if (!ShowWindowOf(endlineno)) return;
   Curwin->Curline = endlineno;
   Curwin->Colno = std::max(int(endlineno->endcol), 1);
   EditAlignLast();

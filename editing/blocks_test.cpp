@@ -290,6 +290,39 @@ TEST(BlockJumps, TopAndBottomOfTheBlock) {
   EXPECT_EQ(IOSave, 26);
 }
 
+TEST(BlockJumps, TopAndBottomSwitchToTheWindowThatShowsTheBlock) {
+  StartEditor();
+  SetText({"upper one", "upper two"});
+  Pwindesc upper = Curwin;
+  Type("{^O}o{Esc}");  // a second window over an empty text, current
+  ASSERT_TRUE(SecondWindow);
+  Pwindesc lower = Curwin;
+  SetText({"lower a", "lower b", "lower c"});
+  MarkBlock(lower, 2, 3, 3, 4);
+  Type("{Alt-W}");
+  ASSERT_EQ(Curwin, upper);
+  Type("{^Q}b");
+  EXPECT_EQ(Curwin, lower);
+  EXPECT_EQ(CurrWindow, 2);
+  EXPECT_EQ(Curwin->Curline, beginlineno);
+  EXPECT_EQ(Curwin->Topline, beginlineno);
+  EXPECT_EQ(Curwin->Colno, 3);
+  Type("{Alt-W}{^Q}k");
+  EXPECT_EQ(Curwin, lower);
+  EXPECT_EQ(Curwin->Curline, endlineno);
+  EXPECT_EQ(Curwin->Colno, 4);
+  EXPECT_EQ(upper->Curline, LineOf(upper, 1)) << "the other window's cursor stays";
+
+  // Deleting the block from the upper window marks the lower text changed; switching shows it.
+  Type("{Alt-W}");
+  EditChangeFlag = SaveChangeFlag = false;
+  Type("{^K}y");
+  EXPECT_TRUE(SaveChangeFlag);
+  EXPECT_EQ(TextsOf(lower), (Lines{"lower a", "lor c"}));
+  Type("{Alt-W}");
+  EXPECT_TRUE(EditChangeFlag);
+}
+
 TEST(BlockJumps, ABlockNoWindowShowsIsReported) {
   StartEditor();
   Pwindesc w1 = Curwin;
