@@ -90,7 +90,7 @@ void EditO() {
     case 3: EditCenterLine(); break;  // C, Alt-C
     case 7:                           // G, Alt-G
       ToggleGraphics();
-      RepaintBothWindows();
+      EditRepaintAll();
       break;
     case 8: togglewindow(); break;     // H, Alt-W
     case 9: GotoColumn(); break;       // I

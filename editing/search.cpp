@@ -9,6 +9,7 @@
 #include <string>
 
 #include "commandloop/input.h"
+#include "editing/blocks.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
 #include "platform/platform.h"
@@ -220,14 +221,9 @@ int OptionCount() {
   return n == 0 ? 1 : int(n);
 }
 
-bool BlockDefined() {
-  return beginlineno && endlineno && beginlineno->begincol != 0 && beginlineno->endcol != 0 &&
-         beginlineno->endcol >= beginlineno->begincol;
-}
-
 // A block within one line is what the user most likely wants to find.
 void TakeBlockAsSearchText() {
-  if (!BlockDefined() || beginlineno != endlineno) return;
+  if (!EditBlockDefined() || beginlineno != endlineno) return;
   Intrflag = Nointrpt;
   Plinedesc l = beginlineno;
   int from = l->begincol, to = std::min(int(l->endcol), int(l->BuffLen));

@@ -9,6 +9,7 @@
 #include "editing/movement.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/windows.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
@@ -160,11 +161,6 @@ bool Refuse() {
 }
 }  // namespace
 
-void RepaintBothWindows() {
-  RepaintOtherWindow();
-  EditBackground();
-}
-
 void EditCenterLine() {
   Plinedesc p = Curwin->Curline;
   if (p->Txt[1] == FormFeed) return;
@@ -208,7 +204,7 @@ void ChangeCase() {
   else EdUpcase(s);
   std::memcpy(p->Txt + from, s.data(), size_t(count));
   EditChangeFlag = true;
-  RepaintBothWindows();
+  EditRepaintAll();
 }
 
 void EditTab(int n) {

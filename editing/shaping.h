@@ -35,9 +35,6 @@ bool EditSetTopMargin(int n);
 bool EditSetBottomMargin(int n);
 bool EditSetPagelength(int n);
 
-// EditBackground, the other window first while two are shown: it may show the same text, or
-// the block, or (after the graphics toggle) characters that now look different.
-void RepaintBothWindows();
 
 // Toggles. Each ends with getflags, so the defaults for new windows follow the current one.
 void ToggleGraphics();        // characters 128..255 shown as they are, or with bit 7 cleared
