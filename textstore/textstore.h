@@ -116,6 +116,20 @@ constexpr size_t LinepoolSlotStep = 16;
 constexpr int LinepoolSizes = 16;        // slots of 16, 32, ..., 256 bytes
 constexpr size_t LinepoolLooseBytes = 8192;  // per size, allocated alone before slabs are taken
 
+// Slabs are cut from regions of pages taken straight from the system and aligned to their
+// size, so that a large text sits on huge pages: reading one then costs a fraction of the page
+// faults. The budget is charged by the slab, as if each were allocated alone; a region goes back
+// to the system with its last slab. The first region of the pool stays on small pages, so that a
+// small text does not hold a huge page.
+constexpr size_t LinepoolRegionBytes = size_t(2) << 20;
+constexpr int LinepoolSlabsPerRegion = int(LinepoolRegionBytes / LinepoolSlabBytes);
+struct LinepoolRegion {
+  uint8_t* base;
+  uint32_t used;  // bit i: the slab at base + i * LinepoolSlabBytes is handed out
+};
+static_assert(LinepoolSlabsPerRegion <= 32);
+extern std::vector<LinepoolRegion> LinepoolRegions;  // by address
+
 struct LinepoolSlab;
 struct LinepoolSize {
   LinepoolSlab* partial = nullptr;          // slabs with a free slot, most recently freed first
