@@ -7,11 +7,12 @@
 #include "platform/platform.h"
 #include "textstore/textstore.h"
 
-// A slab's own bookkeeping sits at its start; the slots follow. A free slot holds the link to
+// A slab's own bookkeeping sits near its start; the slots follow. A free slot holds the link to
 // the next free one; slots never handed out yet lie past `carved` and need no list.
 struct LinepoolSlab {
   LinepoolSlab* prev;  // neighbours on the partial list
   LinepoolSlab* next;
+  uint8_t* memory;     // the slab's LinepoolSlabBytes
   void* free;
   uint32_t live;
   uint32_t carved;
@@ -28,6 +29,10 @@ constexpr size_t SlabHeader = (sizeof(LinepoolSlab) + LinepoolSlotStep - 1) / Li
 constexpr size_t SlabHeadroom = 4096 + 32 + 256;
 
 uint8_t* Slots(LinepoolSlab* s) { return reinterpret_cast<uint8_t*>(s) + SlabHeader; }
+
+// Slabs lie on 64 KB boundaries, where the bookkeeping of every size would share one cache set
+// and push the others out on each allocation; each size keeps it one cache line further on.
+size_t Colour(size_t slot) { return (slot / LinepoolSlotStep - 1) * 64; }
 
 bool Pooled(size_t bytes) {
   return LinepoolSlabs && bytes > 0 && bytes <= LinepoolSizes * LinepoolSlotStep &&
@@ -99,9 +104,10 @@ void GiveSlabMemory(void* p) {
 }
 
 LinepoolSlab* NewSlab(LinepoolSize& c, size_t slot) {
-  auto* s = static_cast<LinepoolSlab*>(TakeSlabMemory());
-  *s = LinepoolSlab{nullptr, nullptr, nullptr, 0, 0,
-                    uint32_t((LinepoolSlabBytes - SlabHeader) / slot), false};
+  auto* memory = static_cast<uint8_t*>(TakeSlabMemory());
+  auto* s = reinterpret_cast<LinepoolSlab*>(memory + Colour(slot));
+  *s = LinepoolSlab{nullptr, nullptr, memory, nullptr, 0, 0,
+                    uint32_t((LinepoolSlabBytes - Colour(slot) - SlabHeader) / slot), false};
   c.slabs.insert(std::upper_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()), s);
   PushPartial(c, s);
   return s;
@@ -110,7 +116,7 @@ LinepoolSlab* NewSlab(LinepoolSize& c, size_t slot) {
 void ReleaseSlab(LinepoolSize& c, LinepoolSlab* s) {
   if (s->partial) DropPartial(c, s);
   c.slabs.erase(std::lower_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()));
-  GiveSlabMemory(s);
+  GiveSlabMemory(s->memory);
 }
 
 // The slab of size class c that holds p; nullptr for an object allocated alone.
@@ -120,7 +126,7 @@ LinepoolSlab* SlabOf(LinepoolSize& c, void* p) {
   });
   if (at == c.slabs.begin()) return nullptr;
   LinepoolSlab* s = *(at - 1);
-  auto* end = reinterpret_cast<uint8_t*>(s) + LinepoolSlabBytes;
+  auto* end = s->memory + LinepoolSlabBytes;
   return std::less<>()(static_cast<void*>(p), static_cast<void*>(end)) ? s : nullptr;
 }
 

@@ -75,6 +75,8 @@ void ResetTextstore();
 // New line: record and blank buffer (end mark included) of >= n columns (n < 0 or > 255 means
 // 255), links nil, no block columns. nullptr when memory is short.
 Plinedesc EditMaktxtdes(int n);
+// The same line holding text[0..n) in columns 1..n, blank after them (0 <= n <= 255).
+Plinedesc EditMaktxtline(const uint8_t* text, int n);
 // Makes p hold at least n columns, or shrinks it when it is 16 or more columns too large
 // (columns past the new size are lost: shrink only to what still holds the text). A buffer
 // already within 15 columns of n is left alone, mark included; a resized one ends hard (0x20).
