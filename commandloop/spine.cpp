@@ -222,6 +222,9 @@ void EditSchedule() {
     EditClsinp();
     return;
   }
+  // What the command did is shown before the recount, which walks the text back to its start
+  // (a while in a long text) and gives way to the next key anyway.
+  VideoFlush();
   EditGenlineno();
   if (updstatline) {
     Userstatusline(Curwin);

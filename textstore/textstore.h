@@ -188,4 +188,6 @@ void EditRealign();
 // The scheduler's idle step: page of the cursor line (a form-feed line in column 1 ends its
 // page; one on the first line of the text starts none) and the line within it, into pagenumber
 // and Curwin->Clineno; the status line is redrawn when either changed. Gives way to a waiting key.
-void EditGenlineno();
+// The result is the count of lines before the cursor line, which the walk passes anyway; -1
+// when it gave way first.
+int64_t EditGenlineno();
