@@ -15,12 +15,20 @@ constexpr size_t LineReserve = 4096;
 constexpr size_t NewLineReserve = LineReserve + 32;
 constexpr int MaxFilenameLength = 80;
 
-// Columns 1..n hold text; the end mark and the columns after it are blank.
+// Columns 1..n hold text; the end mark and the columns after it are blank. Buffers come in
+// steps of 16, so text of a size the buffer was chosen for leaves fewer than 16 columns after
+// it: one fixed store of 16 blanks at the end covers them.
 Ptextline NewBuffer(int bytes, const uint8_t* text = nullptr, int n = 0) {
   auto* b = static_cast<Ptextline>(LinepoolAlloc(bytes));
-  b[0] = ' ';
-  if (n > 0) std::memcpy(b + 1, text, size_t(n));
-  std::memset(b + 1 + n, ' ', size_t(bytes - 1 - n));
+  if (bytes - 1 - n < 16) {
+    std::memset(b + bytes - 16, ' ', 16);
+    b[0] = ' ';
+    if (n > 0) std::memcpy(b + 1, text, size_t(n));
+  } else {
+    b[0] = ' ';
+    if (n > 0) std::memcpy(b + 1, text, size_t(n));
+    std::memset(b + 1 + n, ' ', size_t(bytes - 1 - n));
+  }
   return b;
 }
 
