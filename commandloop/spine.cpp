@@ -159,7 +159,9 @@ void Init() {
   EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
   NoWorkfile = true;
   // A defined macro 0 does what the user recorded instead.
-  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty());
+  // The text is painted once, below, with the settings applied: painting it here too would walk
+  // a long text for the scroll bar twice before anything is shown.
+  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty(), false);
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;
