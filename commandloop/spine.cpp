@@ -159,7 +159,9 @@ void Init() {
   EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
   NoWorkfile = true;
   // A defined macro 0 does what the user recorded instead.
-  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty());
+  // The text is painted once, below, with the settings applied: painting it here too would walk
+  // a long text for the scroll bar twice before anything is shown.
+  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty(), false);
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;
@@ -222,6 +224,9 @@ void EditSchedule() {
     EditClsinp();
     return;
   }
+  // What the command did is shown before the recount, which walks the text back to its start
+  // (a while in a long text) and gives way to the next key anyway.
+  VideoFlush();
   EditGenlineno();
   if (updstatline) {
     Userstatusline(Curwin);

@@ -44,13 +44,13 @@ bool StoreLine(ReadState& r, const uint8_t* text, size_t len, bool soft) {
     if (!EditSizeline(l, int(len))) return false;
     r.target = nullptr;
     std::memset(l->Txt + 1, ' ', size_t(l->BuffLen));
+    std::memcpy(l->Txt + 1, text, len);
   } else {
-    l = EditMaktxtdes(int(len));
+    l = EditMaktxtline(text, int(len));
     if (!l) return false;
     LinkAfter(Curwin->Curline, l);
     Curwin->Curline = l;
   }
-  std::memcpy(l->Txt + 1, text, len);
   l->Txt[0] = soft ? SoftEnd : HardEnd;
   return true;
 }

@@ -193,7 +193,7 @@ void EditRepaintAll() {
 // 2. A wildcard name is a directory mask for the directory list.
 // 3. The expanded name is probed: a file is read, a missing one may be created, an error is
 //    shown and leaves the window unnamed.
-void OpenFile(bool ask) {
+void OpenFile(bool ask, bool repaint) {
   MakeWindow(OpenX, OpenY, OpenW, OpenH);
   CharFilter = OpenFileCharFilter;
   EdFastWrite("Open File:", OpenY + 1, 3, WNormColor >> 8);
@@ -226,7 +226,7 @@ void OpenFile(bool ask) {
   if (!ProbeAndRead()) return;
   EditChangeFlag = false;
   CloseOpenBox();
-  EditRepaintAll();
+  if (repaint) EditRepaintAll();
 }
 
 bool OKtoAbandon() {

@@ -118,6 +118,16 @@ size_t MemResidentBytes();
 void MemTrimHeap();
 // Reads a size such as "65536", "512K", "64M" or "2G"; false when it is not one.
 bool MemParseSize(const std::string& text, size_t& bytes);
+// Whole pages straight from the system, for a pool that carves its own slabs out of them:
+// `bytes` aligned to `align` (powers of two, multiples of the page size), zero on first touch,
+// with `huge` backed by huge pages where the system offers them, so that filling them costs a
+// fraction of the page faults. Not charged to the budget: the pool charges what it hands out.
+// nullptr when the system refuses; the pool then allocates as usual.
+void* MemMapPages(size_t bytes, size_t align, bool huge);
+void MemUnmapPages(void* p, size_t bytes);
+// The budget's side of memory that does not come from MemAlloc.
+void MemCharge(size_t bytes);
+void MemUncharge(size_t bytes);
 
 // ---- DOS file and environment services used so far ------------------------------------------
 std::string DosGetCwd();                        // absolute current directory, no trailing '/'

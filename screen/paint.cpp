@@ -113,14 +113,15 @@ void PaintWindowRows(Plinedesc Top, int Left, int First, int Last, bool Graph, u
   std::memcpy(VideoMem, Screen, size_t(VideoModeCells()) * sizeof(Character));
 }
 
-void EditElevator(Pwindesc W) {
+void EditElevator(Pwindesc W, int64_t above) {
   if (!W->Curline) {
     elevator = uint8_t(W->Firstlineno + 2);
     return;
   }
   if (EditKeypressed()) return;
-  int64_t before = 1;
-  for (Plinedesc p = W->Curline->Backlink; p; p = p->Backlink) ++before;
+  int64_t before = 1 + above;
+  if (above < 0)
+    for (Plinedesc p = W->Curline->Backlink; p; p = p->Backlink) ++before;
   if (EditKeypressed()) return;
   int64_t after = 1;
   for (Plinedesc p = W->Curline->Fwdlink; p; p = p->Fwdlink) ++after;
@@ -135,10 +136,10 @@ void EditElevator(Pwindesc W) {
   elevator = uint8_t(row);
 }
 
-void EditUpdwindow(Pwindesc W) {
+void EditUpdwindow(Pwindesc W, int64_t above) {
   if (Intrflag != Intrpt || !W) return;
   if (scrollbar) {
-    EditElevator(W);
+    EditElevator(W, above);
     scrollbarcode = uint16_t(((PLowColor >> 8) << 8) | uint8_t(elevator - 1));
   } else {
     scrollbarcode = 0;
@@ -188,12 +189,14 @@ void EditPlaceCursor() {
   BiosSetCursorPos(Curwin->Firstlineno + Curwin->Lineno, Curwin->Colno - Curwin->Leftedge + 1);
 }
 
+// The line count walks back over the whole text: the scroll bar takes its count from it rather
+// than walking again. Nothing in between touches the lines or moves the cursor line.
 void EditBackground() {
-  EditGenlineno();
+  int64_t above = EditGenlineno();
   EditHscroll();
   rulerline(Tabdef);
   Userstatusline(Curwin);
-  EditUpdwindow(Curwin);
+  EditUpdwindow(Curwin, above);
   EditPlaceCursor();
 }
 

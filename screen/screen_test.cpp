@@ -228,6 +228,11 @@ TEST_P(ElevatorTest, ElevatorLiesStrictlyBetweenTheArrows) {
   EditElevator(w);
   EXPECT_EQ(elevator, c.elevator);
   EXPECT_EQ(scale, c.scale);
+  elevator = 0;
+  scale = 0;
+  EditElevator(w, c.cursorLine - 1);
+  EXPECT_EQ(elevator, c.elevator) << "with the count of lines before the cursor line given";
+  EXPECT_EQ(scale, c.scale);
 }
 
 INSTANTIATE_TEST_SUITE_P(

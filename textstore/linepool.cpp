@@ -1,16 +1,18 @@
 // Slabs of equal slots for line records and line buffers.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 
 #include "platform/platform.h"
 #include "textstore/textstore.h"
 
-// A slab's own bookkeeping sits at its start; the slots follow. A free slot holds the link to
+// A slab's own bookkeeping sits near its start; the slots follow. A free slot holds the link to
 // the next free one; slots never handed out yet lie past `carved` and need no list.
 struct LinepoolSlab {
   LinepoolSlab* prev;  // neighbours on the partial list
   LinepoolSlab* next;
+  uint8_t* memory;     // the slab's LinepoolSlabBytes
   void* free;
   uint32_t live;
   uint32_t carved;
@@ -27,6 +29,10 @@ constexpr size_t SlabHeader = (sizeof(LinepoolSlab) + LinepoolSlotStep - 1) / Li
 constexpr size_t SlabHeadroom = 4096 + 32 + 256;
 
 uint8_t* Slots(LinepoolSlab* s) { return reinterpret_cast<uint8_t*>(s) + SlabHeader; }
+
+// Slabs lie on 64 KB boundaries, where the bookkeeping of every size would share one cache set
+// and push the others out on each allocation; each size keeps it one cache line further on.
+size_t Colour(size_t slot) { return (slot / LinepoolSlotStep - 1) * 64; }
 
 bool Pooled(size_t bytes) {
   return LinepoolSlabs && bytes > 0 && bytes <= LinepoolSizes * LinepoolSlotStep &&
@@ -49,10 +55,59 @@ void DropPartial(LinepoolSize& c, LinepoolSlab* s) {
   s->partial = false;
 }
 
+// The region that holds p; LinepoolRegions.end() for memory from anywhere else.
+std::vector<LinepoolRegion>::iterator RegionOf(void* p) {
+  auto& all = LinepoolRegions;
+  auto at = std::upper_bound(all.begin(), all.end(), p, [](void* x, const LinepoolRegion& r) {
+    return std::less<>()(x, static_cast<void*>(r.base));
+  });
+  if (at == all.begin()) return all.end();
+  --at;
+  return std::less<>()(p, static_cast<void*>(at->base + LinepoolRegionBytes)) ? at : all.end();
+}
+
+// A slab's memory, charged to the budget: the lowest free one of the regions, which keeps the
+// text packed into few of them; a new region when all are full; allocated alone when the system
+// gives no region.
+void* TakeSlabMemory() {
+  constexpr uint32_t Full = LinepoolSlabsPerRegion == 32 ? ~0u : (1u << LinepoolSlabsPerRegion) - 1;
+  auto& all = LinepoolRegions;
+  auto r = std::find_if(all.begin(), all.end(), [](const LinepoolRegion& x) { return x.used != Full; });
+  if (r == all.end()) {
+    auto* base = static_cast<uint8_t*>(
+        MemMapPages(LinepoolRegionBytes, LinepoolRegionBytes, !all.empty()));
+    if (!base) return MemAlloc(LinepoolSlabBytes);
+    r = all.insert(std::upper_bound(all.begin(), all.end(), base,
+                                    [](uint8_t* x, const LinepoolRegion& y) {
+                                      return std::less<>()(x, y.base);
+                                    }),
+                   LinepoolRegion{base, 0});
+  }
+  int i = std::countr_one(r->used);
+  r->used |= 1u << i;
+  MemCharge(LinepoolSlabBytes);
+  return r->base + size_t(i) * LinepoolSlabBytes;
+}
+
+void GiveSlabMemory(void* p) {
+  auto r = RegionOf(p);
+  if (r == LinepoolRegions.end()) {
+    MemFree(p, LinepoolSlabBytes);
+    return;
+  }
+  MemUncharge(LinepoolSlabBytes);
+  r->used &= ~(1u << ((static_cast<uint8_t*>(p) - r->base) / LinepoolSlabBytes));
+  if (r->used == 0) {
+    MemUnmapPages(r->base, LinepoolRegionBytes);
+    LinepoolRegions.erase(r);
+  }
+}
+
 LinepoolSlab* NewSlab(LinepoolSize& c, size_t slot) {
-  auto* s = static_cast<LinepoolSlab*>(MemAlloc(LinepoolSlabBytes));
-  *s = LinepoolSlab{nullptr, nullptr, nullptr, 0, 0,
-                    uint32_t((LinepoolSlabBytes - SlabHeader) / slot), false};
+  auto* memory = static_cast<uint8_t*>(TakeSlabMemory());
+  auto* s = reinterpret_cast<LinepoolSlab*>(memory + Colour(slot));
+  *s = LinepoolSlab{nullptr, nullptr, memory, nullptr, 0, 0,
+                    uint32_t((LinepoolSlabBytes - Colour(slot) - SlabHeader) / slot), false};
   c.slabs.insert(std::upper_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()), s);
   PushPartial(c, s);
   return s;
@@ -61,7 +116,7 @@ LinepoolSlab* NewSlab(LinepoolSize& c, size_t slot) {
 void ReleaseSlab(LinepoolSize& c, LinepoolSlab* s) {
   if (s->partial) DropPartial(c, s);
   c.slabs.erase(std::lower_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()));
-  MemFree(s, LinepoolSlabBytes);
+  GiveSlabMemory(s->memory);
 }
 
 // The slab of size class c that holds p; nullptr for an object allocated alone.
@@ -71,7 +126,7 @@ LinepoolSlab* SlabOf(LinepoolSize& c, void* p) {
   });
   if (at == c.slabs.begin()) return nullptr;
   LinepoolSlab* s = *(at - 1);
-  auto* end = reinterpret_cast<uint8_t*>(s) + LinepoolSlabBytes;
+  auto* end = s->memory + LinepoolSlabBytes;
   return std::less<>()(static_cast<void*>(p), static_cast<void*>(end)) ? s : nullptr;
 }
 
@@ -132,4 +187,5 @@ void ResetLinepool() {
     for (LinepoolSlab* s : empty) ReleaseSlab(c, s);
     if (c.slabs.empty()) std::vector<LinepoolSlab*>().swap(c.slabs);
   }
+  if (LinepoolRegions.empty()) std::vector<LinepoolRegion>().swap(LinepoolRegions);
 }

@@ -201,6 +201,7 @@ TEST_F(LinepoolTest, ResetGivesBackTheTextsTheUndoListAndEverySlab) {
   }
   ResetTextstore();
   EXPECT_EQ(MemAllocated(), base);
+  EXPECT_TRUE(LinepoolRegions.empty()) << "the pages go back to the system";
   for (const LinepoolSize& c : Linepool) {
     EXPECT_TRUE(c.slabs.empty());
     EXPECT_EQ(c.partial, nullptr);

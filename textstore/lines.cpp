@@ -343,18 +343,22 @@ void EditRealign() {
   } while (w && w != Window1);
 }
 
-void EditGenlineno() {
-  if (EditEdistat()) return;
+int64_t EditGenlineno() {
+  if (EditEdistat()) return -1;
   Plinedesc l = Curwin->Curline;
   int64_t line = 1;
   while (l->Backlink && !FormFeedAt1(l->Backlink)) {
     l = l->Backlink;
     ++line;
   }
-  if (EditEdistat()) return;
-  if (l->Backlink) l = l->Backlink;
+  if (EditEdistat()) return -1;
+  int64_t above = line - 1;
+  if (l->Backlink) {
+    l = l->Backlink;
+    ++above;
+  }
   int64_t page = 1;
-  for (; l->Backlink; l = l->Backlink)
+  for (; l->Backlink; l = l->Backlink, ++above)
     if (FormFeedAt1(l)) ++page;
   if (page != pagenumber || line != Curwin->Clineno) {
     pagenumber = page;
@@ -362,4 +366,5 @@ void EditGenlineno() {
     Userstatusline(Curwin);
     updstatline = false;
   }
+  return above;
 }

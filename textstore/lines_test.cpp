@@ -605,7 +605,7 @@ TEST_F(LinesTest, PageAndLineCountFollowFormFeeds) {
     Curwin->Clineno = 0;
     pagenumber = 0;
     updstatline = true;
-    EditGenlineno();
+    EXPECT_EQ(EditGenlineno(), c.cursor) << c.what << ": the lines before the cursor line";
     EXPECT_EQ(pagenumber, c.page) << c.what;
     EXPECT_EQ(Curwin->Clineno, c.line) << c.what;
     EXPECT_FALSE(updstatline) << c.what;
@@ -618,7 +618,7 @@ TEST_F(LinesTest, PageAndLineCountGiveWayToAWaitingKey) {
   Curwin->Clineno = 7;
   pagenumber = 7;
   HeadlessType(console, "x");
-  EditGenlineno();
+  EXPECT_EQ(EditGenlineno(), -1);
   EXPECT_EQ(pagenumber, 7);
   EXPECT_EQ(Curwin->Clineno, 7);
 }

@@ -15,20 +15,35 @@ constexpr size_t LineReserve = 4096;
 constexpr size_t NewLineReserve = LineReserve + 32;
 constexpr int MaxFilenameLength = 80;
 
-Ptextline NewBuffer(int bytes) {
+// Columns 1..n hold text; the end mark and the columns after it are blank. Buffers come in
+// steps of 16, so text of a size the buffer was chosen for leaves fewer than 16 columns after
+// it: one fixed store of 16 blanks at the end covers them.
+Ptextline NewBuffer(int bytes, const uint8_t* text = nullptr, int n = 0) {
   auto* b = static_cast<Ptextline>(LinepoolAlloc(bytes));
-  std::memset(b, ' ', bytes);
+  if (bytes - 1 - n < 16) {
+    std::memset(b + bytes - 16, ' ', 16);
+    b[0] = ' ';
+    if (n > 0) std::memcpy(b + 1, text, size_t(n));
+  } else {
+    b[0] = ' ';
+    if (n > 0) std::memcpy(b + 1, text, size_t(n));
+    std::memset(b + 1 + n, ' ', size_t(bytes - 1 - n));
+  }
   return b;
 }
 
 }  // namespace
 
-Plinedesc EditMaktxtdes(int n) {
+Plinedesc EditMaktxtdes(int n) { return EditMaktxtline(nullptr, n); }
+
+// A reader fills the buffer as it is made: the columns it copies are not blanked first.
+Plinedesc EditMaktxtline(const uint8_t* text, int n) {
+  int len = text ? n : 0;
   if (n > Maxlinelength || n < 0) n = Maxlinelength;
   if (MemMaxAvail() <= size_t(n) + NewLineReserve) return nullptr;
   int bytes = (n / 16 + 1) * 16;
   auto* p = static_cast<Plinedesc>(LinepoolAlloc(sizeof(Linedesc)));
-  *p = Linedesc{nullptr, nullptr, NewBuffer(bytes), 0, 0, int16_t(bytes - 1)};
+  *p = Linedesc{nullptr, nullptr, NewBuffer(bytes, text, len), 0, 0, int16_t(bytes - 1)};
   return p;
 }
 

@@ -1,6 +1,7 @@
 // Line records, buffer sizing against the memory reserve, stream numbers and new windows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -55,6 +56,22 @@ TEST_F(RecordsTest, NewLineSizesAreSixteenStepsAndFreshBuffersAreBlank) {
     EXPECT_EQ(p->begincol, 0);
     EXPECT_EQ(p->endcol, 0);
   }
+}
+
+TEST_F(RecordsTest, ANewLineMadeWithItsTextHoldsItBlankPadded) {
+  std::string text(255, 'x');
+  for (int i = 0; i < 255; ++i) text[size_t(i)] = char('!' + i % 90);
+  for (int n : {0, 1, 15, 16, 100, 255}) {
+    Plinedesc p = EditMaktxtline(reinterpret_cast<const uint8_t*>(text.data()), n);
+    ASSERT_NE(p, nullptr) << n;
+    made.push_back(p);
+    EXPECT_EQ(p->BuffLen, std::min((n / 16 + 1) * 16 - 1, 255)) << n;
+    EXPECT_EQ(p->Txt[0], ' ') << n;
+    EXPECT_EQ(Columns(p), text.substr(0, size_t(n)) + std::string(size_t(p->BuffLen - n), ' ')) << n;
+  }
+  LeaveFree(16 + 4128);
+  EXPECT_EQ(EditMaktxtline(reinterpret_cast<const uint8_t*>(text.data()), 16), nullptr)
+      << "the same reserve as any new line";
 }
 
 TEST_F(RecordsTest, NewLineKeepsTheReserveAndAllocatesNothingWhenShort) {

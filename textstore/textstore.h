@@ -75,6 +75,8 @@ void ResetTextstore();
 // New line: record and blank buffer (end mark included) of >= n columns (n < 0 or > 255 means
 // 255), links nil, no block columns. nullptr when memory is short.
 Plinedesc EditMaktxtdes(int n);
+// The same line holding text[0..n) in columns 1..n, blank after them (0 <= n <= 255).
+Plinedesc EditMaktxtline(const uint8_t* text, int n);
 // Makes p hold at least n columns, or shrinks it when it is 16 or more columns too large
 // (columns past the new size are lost: shrink only to what still holds the text). A buffer
 // already within 15 columns of n is left alone, mark included; a resized one ends hard (0x20).
@@ -115,6 +117,20 @@ constexpr size_t LinepoolSlabBytes = 65536;
 constexpr size_t LinepoolSlotStep = 16;
 constexpr int LinepoolSizes = 16;        // slots of 16, 32, ..., 256 bytes
 constexpr size_t LinepoolLooseBytes = 8192;  // per size, allocated alone before slabs are taken
+
+// Slabs are cut from regions of pages taken straight from the system and aligned to their
+// size, so that a large text sits on huge pages: reading one then costs a fraction of the page
+// faults. The budget is charged by the slab, as if each were allocated alone; a region goes back
+// to the system with its last slab. The first region of the pool stays on small pages, so that a
+// small text does not hold a huge page.
+constexpr size_t LinepoolRegionBytes = size_t(2) << 20;
+constexpr int LinepoolSlabsPerRegion = int(LinepoolRegionBytes / LinepoolSlabBytes);
+struct LinepoolRegion {
+  uint8_t* base;
+  uint32_t used;  // bit i: the slab at base + i * LinepoolSlabBytes is handed out
+};
+static_assert(LinepoolSlabsPerRegion <= 32);
+extern std::vector<LinepoolRegion> LinepoolRegions;  // by address
 
 struct LinepoolSlab;
 struct LinepoolSize {
@@ -172,4 +188,6 @@ void EditRealign();
 // The scheduler's idle step: page of the cursor line (a form-feed line in column 1 ends its
 // page; one on the first line of the text starts none) and the line within it, into pagenumber
 // and Curwin->Clineno; the status line is redrawn when either changed. Gives way to a waiting key.
-void EditGenlineno();
+// The result is the count of lines before the cursor line, which the walk passes anyway; -1
+// when it gave way first.
+int64_t EditGenlineno();

@@ -18,6 +18,7 @@ int Undocount = 0;
 int Undolimit = 0;
 
 LinepoolSize Linepool[LinepoolSizes];
+std::vector<LinepoolRegion> LinepoolRegions;
 
 constexpr int WindowPoolSize = 4;
 
