@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "commandloop/textentry.h"
+#include "editing/blocks.h"
 #include "editing/editstate.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
@@ -198,6 +199,15 @@ void RestoreIntoBlankLine(Plinedesc line, Plinedesc q) {
 
 void LinkAboveCursor(Pwindesc w, Plinedesc q) {
   Plinedesc cur = w->Curline;
+  // Put back between two lines of the block, the line is part of it: the block commands tell
+  // a cursor inside the block by its marks, and a move onto an unmarked line there would link
+  // the block into itself.
+  bool insideBlock = beginlineno && endlineno && cur != beginlineno && cur->begincol != 0 &&
+                     (cur == endlineno || WayInblock(cur));
+  if (insideBlock) {
+    q->begincol = 1;
+    q->endcol = uint8_t(q->BuffLen);
+  }
   q->Backlink = cur->Backlink;
   q->Fwdlink = cur;
   if (cur->Backlink) cur->Backlink->Fwdlink = q;

@@ -96,6 +96,12 @@ bool NewLineInsert(Pwindesc w, Plinedesc q) {
   StepDown(w);
   q->Txt[0] = HardEnd;
   if (p->BuffLen < c) {
+    // Nothing moves, but a line marked to its buffer end continues the block past the cursor,
+    // so the new line below it is inside the block and marked whole.
+    if (beginlineno && p != endlineno && p->begincol != 0 && p->endcol == p->BuffLen) {
+      q->begincol = 1;
+      q->endcol = uint8_t(q->BuffLen);
+    }
     w->Colno = w->Lmargin;
   } else if (!SplitTail(w, p, q, c)) {
     NoMemory();
@@ -290,7 +296,8 @@ bool EditJoinline() {
     EditErrormsg(LineTooLongMsg);
     return false;
   }
-  if (!EditSizeline(cur, need)) {
+  // Only ever grown: the line may have room to spare, and its block marks may reach into it.
+  if (need > cur->BuffLen && !EditSizeline(cur, need)) {
     EditErrormsg(NoMemoryMsg);
     return false;
   }
