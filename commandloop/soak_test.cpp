@@ -410,7 +410,8 @@ struct SoakResult {
   std::string reduced;  // a shorter script with the same kind of failure
 };
 
-// TAM_SOAK_TRACE: every command to stderr before it runs, "|" between them (for a hang).
+// TAM_SOAK_TRACE: every command to stderr before it runs, "|" after each: a hang leaves a script
+// for TAM_SOAK_SCRIPT.
 bool trace = std::getenv("TAM_SOAK_TRACE") != nullptr;
 
 SoakResult Soak(uint32_t seed, int count, bool reduce) {
@@ -459,9 +460,9 @@ int EnvInt(const char* name, int fallback) {
 }
 
 TEST_F(SoakTest, RandomKeysKeepTheStoreSound) {
-  int seeds = EnvInt("TAM_SOAK_SEEDS", 4);
+  int seeds = EnvInt("TAM_SOAK_SEEDS", 8);
   int first = EnvInt("TAM_SOAK_FIRST", 1);
-  int commands = EnvInt("TAM_SOAK_KEYS", 1500);
+  int commands = EnvInt("TAM_SOAK_KEYS", 3000);
   bool reduce = EnvInt("TAM_SOAK_REDUCE", 1) != 0;
   int failures = 0;
   for (int s = first; s < first + seeds && failures < 5; ++s) {
@@ -473,25 +474,43 @@ TEST_F(SoakTest, RandomKeysKeepTheStoreSound) {
   }
 }
 
-}  // namespace
+// Scripts the soak once failed on, cut down; "|" separates the commands, and the store is
+// checked after each. Where the fault was a hang, the check fails on the broken block marks
+// before the command that would hang is typed.
+struct Case {
+  const char* what;
+  const char* script;
+};
+const Case Regressions[] = {
+    {"undo puts a line back between two lines of the block, then a move onto it",
+     "{Enter}|{F8}|{Left}|{Down}|{^J}|{^Y}|{Backspace}|{F7}|é|{Enter}|.|{Backspace}|{F8}|{Esc}|{Ctrl-F8}"},
+    {"Return beyond the buffer of the block's begin line, then a move onto the new line",
+     "{F7}|X|{Enter}|{^O}c|{Up}|{Enter}|{Ctrl-F8}"},
+    {"a replacement grows a line marked to its end; Return past the old end, then a move",
+     "{^O}o{Esc}|X|{F8}|{Enter}|{F8}|{Up}|e|{F6}e{Enter}long replacement{Enter}gn{Enter}ny|{Enter}|{Ctrl-F8}"},
+    {"Backspace joins onto a roomy line whose block marks reach past the joined text",
+     "{F7}|{Ins}|{Enter}|-|{^B}s{Pause}p|{F8}|{^Y}|{^Y}|{F7}|e|{Ctrl-F7}|{^J}|{Up}|{Backspace}"},
+};
 
-namespace {
-TEST_F(SoakTest, ScratchScript) {
-  const char* s = std::getenv("TAM_SOAK_SCRIPT");
-  if (!s) GTEST_SKIP();
+// The first failure of a "|" script, "" when it runs clean.
+std::string RunScript(const std::string& all) {
   StartSoakEditor();
-  std::string f, all = s;
-  for (size_t i = 0; i <= all.size();) {
+  std::string failure;
+  for (size_t i = 0; i <= all.size() && failure.empty();) {
     size_t j = all.find('|', i);
     if (j == std::string::npos) j = all.size();
-    std::string g = Step({all.substr(i, j - i), Other});
-    if (f.empty()) f = g;
+    failure = Step({all.substr(i, j - i), Other});
     i = j + 1;
   }
-  Lines cur = Texts()[Curwin->Stream];
-  for (const std::string& l : cur) printf("|%s|\n", l.c_str());
-  printf("begin %zd end %zd  cur %zu col %d\n", beginlineno ? IndexOf(beginlineno) : -1, endlineno ? IndexOf(endlineno) : -1, IndexOf(Curwin->Curline), Curwin->Colno);
-  for (Plinedesc p = FirstOf(Curwin->Curline); p; p = p->Fwdlink) if (p->begincol||p->endcol) printf("line %zu: %d..%d (buff %d)\n", IndexOf(p)+1, p->begincol, p->endcol, p->BuffLen);
-  EXPECT_EQ(f, "");
+  return failure;
 }
+
+TEST_F(SoakTest, ScriptsThatOnceBrokeTheStore) {
+  for (const Case& c : Regressions) EXPECT_EQ(RunScript(c.script), "") << c.what;
+  // TAM_SOAK_SCRIPT replays one more, such as the trace of a soak that hung.
+  if (const char* s = std::getenv("TAM_SOAK_SCRIPT")) EXPECT_EQ(RunScript(s), "") << s;
+}
+
 }  // namespace
+
+

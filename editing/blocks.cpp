@@ -391,18 +391,20 @@ bool MoveAroundBegin() {
   return true;
 }
 
+bool InChain(Plinedesc first, Plinedesc stop, Plinedesc p) {
+  for (Plinedesc m = first; m && m != stop; m = m->Fwdlink)
+    if (m == p) return true;
+  return false;
+}
+
+// A line between the ends counts even when its marks were lost: moving the block onto it would
+// link the block into itself. The walk costs no more than marking the moved block does.
 bool CursorInsideLines() {
   Plinedesc cur = Curwin->Curline;
   int c = Curwin->Colno;
   if (cur == beginlineno) return c >= beginlineno->begincol;
   if (cur == endlineno) return c <= endlineno->endcol;
-  return WayInblock(cur);
-}
-
-bool InChain(Plinedesc first, Plinedesc stop, Plinedesc p) {
-  for (Plinedesc m = first; m && m != stop; m = m->Fwdlink)
-    if (m == p) return true;
-  return false;
+  return WayInblock(cur) || InChain(beginlineno->Fwdlink, endlineno, cur);
 }
 
 void ForEachWindow(void (*f)(Pwindesc)) {

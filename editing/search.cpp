@@ -342,10 +342,14 @@ bool ReplaceAtCursor() {
       EditErrormsg(41);
       return false;
     }
+    // A line marked to its buffer end stays marked to it when the buffer grows, as typing keeps
+    // it: a Return past the old end would otherwise open an unmarked line inside the block.
+    bool markedToEnd = l->begincol != 0 && l->endcol == l->BuffLen;
     if (!InsertRoom(l, col + s, r - s)) {
       EditErrormsg(35);
       return false;
     }
+    if (markedToEnd) l->endcol = uint8_t(l->BuffLen);
     t = l->Txt;
   }
   std::memcpy(t + col, Replacestr.data(), size_t(r));
