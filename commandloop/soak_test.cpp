@@ -148,6 +148,8 @@ std::string CheckStore() {
     // a cursor inside the block.
     Plinedesc p = beginlineno;
     while (p && p != endlineno) p = p->Fwdlink;
+    if (p && beginlineno != endlineno && beginlineno->begincol != 0 && beginlineno->endcol != beginlineno->BuffLen)
+      return "the begin line of a block of several lines is not marked to its buffer end";
     if (p && beginlineno != endlineno && beginlineno->begincol != 0)
       for (p = beginlineno->Fwdlink; p != endlineno; p = p->Fwdlink)
         if (p->begincol != 1 || p->endcol == 0) return "a line inside the block left unmarked";
@@ -490,6 +492,8 @@ const Case Regressions[] = {
      "{^O}o{Esc}|X|{F8}|{Enter}|{F8}|{Up}|e|{F6}e{Enter}long replacement{Enter}gn{Enter}ny|{Enter}|{Ctrl-F8}"},
     {"Backspace joins onto a roomy line whose block marks reach past the joined text",
      "{F7}|{Ins}|{Enter}|-|{^B}s{Pause}p|{F8}|{^Y}|{^Y}|{F7}|e|{Ctrl-F7}|{^J}|{Up}|{Backspace}"},
+    {"Backspace just past the buffer of the block's begin line, which grows it",
+     "{Down}|{Down}|{Down}|{Down}|{Down}|{Down}|{^O}i16{Enter}|{F7}|{Down}|{F8}|{Up}|{Backspace}"},
 };
 
 // The first failure of a "|" script, "" when it runs clean.

@@ -119,10 +119,13 @@ void JoinWithLineAbove(Pwindesc w) {
 void DeleteLeftInLine(Pwindesc w) {
   Plinedesc p = w->Curline;
   if (w->Colno <= p->BuffLen + 1) {
+    // A mark that ran to the end of the buffer runs to the end of the grown one.
+    bool markedToEnd = p->endcol != 0 && p->endcol == p->BuffLen;
     if (w->Colno == p->BuffLen + 1 && !EditSizeline(p, w->Colno + 1)) {
       EditErrormsg(NoMemoryMsg);
       return;
     }
+    if (markedToEnd) p->endcol = uint8_t(p->BuffLen);
     int c = w->Colno - 1;  // the column that goes
     RecordBackspace(p->Txt[c]);
     CloseUp(p, c, c + 1);
