@@ -10,6 +10,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
 #include "files/files.h"
+#include "files/windows.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "textstore/textstore.h"
@@ -247,7 +249,7 @@ std::string Differ(const std::map<int, Lines>& got, const std::map<int, Lines>& 
   return "";
 }
 
-enum Kind { Other, Movement, BlockCopy };
+enum Kind { Other, Movement, BlockCopy, DeleteUndo };
 
 struct Command {
   std::string keys;
@@ -276,6 +278,7 @@ Command NextCommand(std::mt19937& rng) {
       {4, Movement, {"{PgUp}", "{PgDn}", "{Ctrl-PgUp}", "{Ctrl-PgDn}", "{Ctrl-Home}", "{Ctrl-End}"}},
       {3, Other, {"{^T}"}},
       {2, Other, {"{^Y}"}},
+      {1, DeleteUndo, {"{^Y}{Esc}"}},
       {2, Other, {"{^Q}y"}},
       {3, Other, {"{Esc}"}},
       {2, Other, {"{Alt-F9}", "{Alt-F10}"}},
@@ -339,6 +342,12 @@ void StartSoakEditor() {
   SetText(StartText);
 }
 
+// TAM_SOAK_SCREEN=0 leaves the screen unchecked.
+const bool checkScreen = [] {
+  const char* v = std::getenv("TAM_SOAK_SCREEN");
+  return !v || std::string(v) != "0";
+}();
+
 // Runs one command and checks what it left; the broken invariant, or "".
 std::string Step(const Command& c) {
   std::map<int, Lines> before = Texts();
@@ -353,7 +362,29 @@ std::string Step(const Command& c) {
   }
   std::string failure = CheckStore();
   if (!failure.empty()) return failure;
+  if (checkScreen) {
+    // What is on the screen is what a full repaint draws, but for the scroll bar (kept up by
+    // the full repaint only) and a page-break row (dashes, or its form feed once retyped).
+    std::vector<std::string> shown;
+    auto row = [](int r) { return VideoRowBytes(r).substr(0, 79); };
+    for (int r = 2; r <= Physcrrows; ++r) shown.push_back(row(r));
+    EditRepaintAll();
+    for (int r = 2; r <= Physcrrows; ++r)
+      if (row(r) != shown[size_t(r - 2)] && row(r) != std::string(79, '-'))
+        return "screen row " + std::to_string(r) + " stale: \"" + shown[size_t(r - 2)] + "\" repainted \"" + row(r) + "\"";
+  }
   if (c.kind == Movement && Texts() != before) return "movement changed the text" + Differ(Texts(), before);
+  if (c.kind == DeleteUndo) {
+    // The line comes back above the cursor, which after the last line is not where it was; and
+    // into a text left as one blank line it comes back as that line.
+    std::map<int, Lines> after = Texts();
+    for (auto* m : {&after, &before})
+      for (auto& [stream, lines] : *m) {
+        std::erase(lines, std::string());
+        std::sort(lines.begin(), lines.end());
+      }
+    if (after != before) return "a deleted line did not come back with undo" + Differ(after, before);
+  }
   if (c.kind == BlockCopy && !block.empty()) {
     std::map<int, Lines> after = Texts();
     if (after != before) {
