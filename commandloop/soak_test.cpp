@@ -1,11 +1,12 @@
 // Random keystrokes through the whole editor, with the text store's invariants checked after every
-// command: the line lists, the windows' views of them, the block, the markers and the undo list.
-// Movement must leave every text as it was; a block copy must add exactly the block.
+// command: the line lists, the windows' views of them, the block, the markers, the undo list and
+// the screen. Movement must leave every text as it was, a block copy must add exactly the block,
+// and a line deleted and undone must come back.
 //
 // The suite runs a few seeds briefly. TAM_SOAK_SEEDS=N runs seeds 1..N (TAM_SOAK_FIRST moves the
 // first) and TAM_SOAK_KEYS the commands of each; best under the sanitizer build. A failure prints
-// the seed, the command and the whole key script that led to it, ready to be cut down to a case
-// for the table of scripts below.
+// the seed, the command, the keys that led to it and a cut-down script with the same kind of
+// failure (TAM_SOAK_REDUCE=0 skips the cutting), ready for the table of scripts below.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
