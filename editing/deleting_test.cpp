@@ -203,6 +203,29 @@ TEST(Deleting, BackspaceJoins) {
   }
 }
 
+// A line whose text was cut short keeps its roomy buffer and may carry a block end far past its
+// text. Joining a short line onto it must not cut the buffer below that mark, or a later copy of
+// the block reads past the line's buffer.
+TEST(Deleting, BackspaceJoinKeepsTheBlockInsideTheBuffer) {
+  Start({"first line", "bb " + std::string(37, 'x'), "cc", "zz"}, 2, 4);
+  Type("{^T}");
+  ASSERT_EQ(Text(Line(2)), "bb");
+  CursorAt(1, 1);
+  Type("{^K}b");
+  CursorAt(2, 37);
+  Type("{^K}k");
+  ASSERT_EQ(Line(2)->endcol, 36);
+  CursorAt(3, 1);
+  Type("{Backspace}");
+  ASSERT_EQ(TextLines(), (Lines{"first line", "bbcc", "zz"}));
+  EXPECT_EQ(endlineno, Line(2));
+  EXPECT_LE(Line(2)->endcol, Line(2)->BuffLen);
+
+  CursorAt(3, 3);
+  Type("{^K}c");
+  EXPECT_EQ(TextLines(), (Lines{"first line", "bbcc", "zzfirst line", "bbcc"}));
+}
+
 TEST(Deleting, ARefusedJoinChangesNothing) {
   const Lines tooLong{std::string(200, 'a') + "\f", std::string(55, 'b')};
   Start(tooLong, 2, 1);

@@ -290,7 +290,9 @@ bool EditJoinline() {
     EditErrormsg(LineTooLongMsg);
     return false;
   }
-  if (!EditSizeline(cur, need)) {
+  // Grow only: the line's block mark may reach past its text, and a buffer cut down to the
+  // joined text would leave that mark beyond the line's end.
+  if (need > cur->BuffLen && !EditSizeline(cur, need)) {
     EditErrormsg(NoMemoryMsg);
     return false;
   }
