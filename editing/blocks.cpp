@@ -391,18 +391,20 @@ bool MoveAroundBegin() {
   return true;
 }
 
+bool InChain(Plinedesc first, Plinedesc stop, Plinedesc p) {
+  for (Plinedesc m = first; m && m != stop; m = m->Fwdlink)
+    if (m == p) return true;
+  return false;
+}
+
 bool CursorInsideLines() {
   Plinedesc cur = Curwin->Curline;
   int c = Curwin->Colno;
   if (cur == beginlineno) return c >= beginlineno->begincol;
   if (cur == endlineno) return c <= endlineno->endcol;
-  return WayInblock(cur);
-}
-
-bool InChain(Plinedesc first, Plinedesc stop, Plinedesc p) {
-  for (Plinedesc m = first; m && m != stop; m = m->Fwdlink)
-    if (m == p) return true;
-  return false;
+  // By position, not only by the marks: a block moved onto one of its own lines would tie
+  // the text into a ring.
+  return WayInblock(cur) || InChain(beginlineno->Fwdlink, endlineno, cur);
 }
 
 void ForEachWindow(void (*f)(Pwindesc)) {

@@ -341,6 +341,21 @@ void EditDeleteLine() {
   updstatline = true;
 }
 
+namespace {
+// A line put back between the block's ends is one of its middle lines: marked whole, like the
+// others. Unmarked, it would be inside the block for the text but outside it for the commands
+// that look at the marks, and a block moved onto it would be moved into itself.
+void MarkIfInsideBlock(Plinedesc q) {
+  if (!beginlineno || !endlineno || beginlineno == endlineno || q == beginlineno) return;
+  for (Plinedesc p = beginlineno->Fwdlink; p && p != endlineno; p = p->Fwdlink)
+    if (p == q) {
+      q->begincol = 1;
+      q->endcol = uint8_t(q->BuffLen);
+      return;
+    }
+}
+}  // namespace
+
 void EditUndo() {
   if (Undolimit == 0 || Undocount == 0 || !Undostack) return;
   EditChangeFlag = true;
@@ -350,6 +365,7 @@ void EditUndo() {
     RestoreIntoBlankLine(w->Curline, q);
   else
     LinkAboveCursor(w, q);
+  MarkIfInsideBlock(q);
   EditRealign();
   EditBackground();
 }

@@ -378,6 +378,44 @@ TEST(Deleting, DeleteLineAndUndo) {
   EXPECT_FALSE(EditChangeFlag) << "an empty undo list changes nothing";
 }
 
+// A line put back inside a block belongs to the block, as every line between its ends does:
+// highlighted, and a cursor on it is inside the block, so moving the block there changes
+// nothing (moving it into itself would tie the text into a ring).
+TEST(Deleting, UndoInsideABlockJoinsTheBlock) {
+  struct Case {
+    const char* what;
+    int line;  // where the line comes back, above this one
+    bool inside;
+  } cases[] = {
+      {"above the end line", 4, true},
+      {"above a middle line", 3, true},
+      {"above the begin line", 2, false},
+      {"below the block", 5, false},
+  };
+  for (const Case& c : cases) {
+    Start({"gone", "begin", "middle", "end", "after"});
+    Type("{^Y}");  // "gone" waits on the undo list
+    CursorAt(1, 2);
+    Type("{^K}b");
+    CursorAt(3, 3);
+    Type("{^K}k");
+    CursorAt(c.line - 1, 2);
+    Type("{Esc}");
+    Plinedesc back = Curwin->Curline;
+    ASSERT_EQ(Text(back), "gone") << c.what;
+    if (c.inside) {
+      EXPECT_EQ(back->begincol, 1) << c.what;
+      EXPECT_EQ(back->endcol, back->BuffLen) << c.what;
+      Lines before = TextLines();
+      Type("{^K}v");
+      EXPECT_EQ(TextLines(), before) << c.what;
+    } else {
+      EXPECT_EQ(back->begincol, 0) << c.what;
+      EXPECT_EQ(back->endcol, 0) << c.what;
+    }
+  }
+}
+
 TEST(Deleting, DeleteLineOnTheTopRow) {
   Lines text;
   for (int i = 1; i <= 60; ++i) text.push_back("line " + std::to_string(i));
