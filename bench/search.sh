@@ -4,7 +4,7 @@
 #      ignoring case, whole word), the whole find command (scan, view, recount, repaint) and a
 #      replacement of a frequent word throughout 10 MB, and writes the 100 MB text to a file;
 #   2. grep searches that file (best of three, file in the page cache);
-#   3. tam (reading the file with ^K R) and vim, each in a tmux pseudo-terminal, repeat the search
+#   3. tam and vim, each opening the file in a tmux pseudo-terminal, repeat the search
 #      from the top of the text, timed from the key to the match on the screen;
 #   4. vim times its own search of the loaded file with reltime() (best of three), so that
 #      neither side counts loading the file.
@@ -65,13 +65,7 @@ repeat_search() {
 
 echo "== in a pseudo-terminal, as seen on the screen"
 first_line=$(head -1 "$text")
-tmux -L "$sock" -f /dev/null new-session -d -s tam -x 80 -y 25 "$build/tam"
-wait_shows tam "File:"
-tmux -L "$sock" send-keys -t tam C-k r
-wait_shows tam "Filename:"
-tmux -L "$sock" send-keys -t tam -l "$text"
-tmux -L "$sock" send-keys -t tam Enter
-wait_gone tam "Filename:"
+tmux -L "$sock" -f /dev/null new-session -d -s tam -x 80 -y 25 "$build/tam '$text'"
 wait_shows tam "$first_line"
 tmux -L "$sock" send-keys -t tam C-q f
 wait_shows tam "Find:"

@@ -25,9 +25,9 @@ void settopmargin();
 void setbottommargin();
 void setpagelength();
 
-// Setters, also for start-up and the parameter file. A value they refuse gets message 31
-// "Invalid margin specification" and the setting keeps its value; the result says whether it
-// was taken. The margins are Curwin's (1 <= Lmargin < Rmargin <= 255), and the ruler is redrawn
+// Setters, also for start-up and the parameter file. A value they refuse gets message 31 (the
+// invalid-margin message) and the setting keeps its value; the result says whether it was
+// taken. The margins are Curwin's (1 <= Lmargin < Rmargin <= 255), and the ruler is redrawn
 // either way; the page layout keeps topmargin + bottommargin < pagelength, none negative.
 bool EditSetLeftMargin(int n);
 bool EditSetRightMargin(int n);
