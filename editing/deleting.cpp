@@ -202,15 +202,6 @@ void RestoreIntoBlankLine(Plinedesc line, Plinedesc q) {
 
 void LinkAboveCursor(Pwindesc w, Plinedesc q) {
   Plinedesc cur = w->Curline;
-  // Put back between two lines of the block, the line is part of it: the block commands tell
-  // a cursor inside the block by its marks, and a move onto an unmarked line there would link
-  // the block into itself.
-  bool insideBlock = beginlineno && endlineno && cur != beginlineno && cur->begincol != 0 &&
-                     (cur == endlineno || WayInblock(cur));
-  if (insideBlock) {
-    q->begincol = 1;
-    q->endcol = uint8_t(q->BuffLen);
-  }
   q->Backlink = cur->Backlink;
   q->Fwdlink = cur;
   if (cur->Backlink) cur->Backlink->Fwdlink = q;
@@ -354,15 +345,32 @@ void EditDeleteLine() {
   updstatline = true;
 }
 
+namespace {
+// A line put back between the block's ends is one of its middle lines: marked whole, like the
+// others. Unmarked, it would be inside the block for the text but outside it for the commands
+// that look at the marks, and a block moved onto it would be moved into itself.
+void MarkIfInsideBlock(Plinedesc q) {
+  if (!beginlineno || !endlineno || beginlineno == endlineno || q == beginlineno) return;
+  for (Plinedesc p = beginlineno->Fwdlink; p && p != endlineno; p = p->Fwdlink)
+    if (p == q) {
+      q->begincol = 1;
+      q->endcol = uint8_t(q->BuffLen);
+      return;
+    }
+}
+}  // namespace
+
 void EditUndo() {
   if (Undolimit == 0 || Undocount == 0 || !Undostack) return;
   EditChangeFlag = true;
   Pwindesc w = Curwin;
   Plinedesc q = PopUndo();
-  if (IsOneBlankLine(w->Curline))
+  if (IsOneBlankLine(w->Curline)) {
     RestoreIntoBlankLine(w->Curline, q);
-  else
+  } else {
     LinkAboveCursor(w, q);
+    MarkIfInsideBlock(q);
+  }
   EditRealign();
   EditBackground();
 }

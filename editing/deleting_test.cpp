@@ -203,6 +203,29 @@ TEST(Deleting, BackspaceJoins) {
   }
 }
 
+// A line whose text was cut short keeps its roomy buffer and may carry a block end far past its
+// text. Joining a short line onto it must not cut the buffer below that mark, or a later copy of
+// the block reads past the line's buffer.
+TEST(Deleting, BackspaceJoinKeepsTheBlockInsideTheBuffer) {
+  Start({"first line", "bb " + std::string(37, 'x'), "cc", "zz"}, 2, 4);
+  Type("{^T}");
+  ASSERT_EQ(Text(Line(2)), "bb");
+  CursorAt(1, 1);
+  Type("{^K}b");
+  CursorAt(2, 37);
+  Type("{^K}k");
+  ASSERT_EQ(Line(2)->endcol, 36);
+  CursorAt(3, 1);
+  Type("{Backspace}");
+  ASSERT_EQ(TextLines(), (Lines{"first line", "bbcc", "zz"}));
+  EXPECT_EQ(endlineno, Line(2));
+  EXPECT_LE(Line(2)->endcol, Line(2)->BuffLen);
+
+  CursorAt(3, 3);
+  Type("{^K}c");
+  EXPECT_EQ(TextLines(), (Lines{"first line", "bbcc", "zzfirst line", "bbcc"}));
+}
+
 TEST(Deleting, ARefusedJoinChangesNothing) {
   const Lines tooLong{std::string(200, 'a') + "\f", std::string(55, 'b')};
   Start(tooLong, 2, 1);
@@ -353,6 +376,44 @@ TEST(Deleting, DeleteLineAndUndo) {
   Type("{Esc}");
   EXPECT_EQ(TextLines(), (Lines{"one", "two", "four", "three"}));
   EXPECT_FALSE(EditChangeFlag) << "an empty undo list changes nothing";
+}
+
+// A line put back inside a block belongs to the block, as every line between its ends does:
+// highlighted, and a cursor on it is inside the block, so moving the block there changes
+// nothing (moving it into itself would tie the text into a ring).
+TEST(Deleting, UndoInsideABlockJoinsTheBlock) {
+  struct Case {
+    const char* what;
+    int line;  // where the line comes back, above this one
+    bool inside;
+  } cases[] = {
+      {"above the end line", 4, true},
+      {"above a middle line", 3, true},
+      {"above the begin line", 2, false},
+      {"below the block", 5, false},
+  };
+  for (const Case& c : cases) {
+    Start({"gone", "begin", "middle", "end", "after"});
+    Type("{^Y}");  // "gone" waits on the undo list
+    CursorAt(1, 2);
+    Type("{^K}b");
+    CursorAt(3, 3);
+    Type("{^K}k");
+    CursorAt(c.line - 1, 2);
+    Type("{Esc}");
+    Plinedesc back = Curwin->Curline;
+    ASSERT_EQ(Text(back), "gone") << c.what;
+    if (c.inside) {
+      EXPECT_EQ(back->begincol, 1) << c.what;
+      EXPECT_EQ(back->endcol, back->BuffLen) << c.what;
+      Lines before = TextLines();
+      Type("{^K}v");
+      EXPECT_EQ(TextLines(), before) << c.what;
+    } else {
+      EXPECT_EQ(back->begincol, 0) << c.what;
+      EXPECT_EQ(back->endcol, 0) << c.what;
+    }
+  }
 }
 
 TEST(Deleting, DeleteLineOnTheTopRow) {

@@ -518,3 +518,28 @@ TEST(Replace, NoMemoryStopsAfterThePass) {
   EXPECT_EQ(IOSave, 35);
   EXPECT_EQ(TextLines(), (Lines{"ab ab", "ab"}));
 }
+
+// A longer replacement in a line whose buffer is roomier than its text must not leave the
+// line's block mark past the end of its buffer: the first line of a block stays marked to its
+// end.
+TEST(Replace, TheBlockStaysInsideTheLine) {
+  Start({"one " + std::string(50, 'x'), "two"});
+  CursorTo(1, 5);
+  Type("{^T}");
+  ASSERT_EQ(LineNo(1)->BuffLen, 63);
+  CursorTo(1, 1);
+  Type("{^K}b");
+  CursorTo(2, 4);
+  Type("{^K}k");
+  ASSERT_EQ(LineNo(1)->endcol, 63);
+  Searchstr = "one";
+  Replacestr = "ones";
+  Optstr = "N";
+  Replast = true;
+  CursorTo(1, 1);
+  Type("{^L}");
+  ASSERT_EQ(TextLines(), (Lines{"ones", "two"}));
+  Plinedesc first = LineNo(1);
+  EXPECT_EQ(first->begincol, 1);
+  EXPECT_EQ(first->endcol, first->BuffLen);
+}
