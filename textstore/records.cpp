@@ -59,11 +59,7 @@ bool EditSizeline(Plinedesc p, int n) {
   std::memcpy(b + 1, p->Txt + 1, k);
   LinepoolFree(p->Txt, p->BuffLen + 1);
   p->Txt = b;
-  // A shrunk buffer takes the end of the line's block mark with it: a mark that reached past
-  // the new end reaches the new end, so the block never claims columns the line no longer has.
-  // (A mark that began past the new end is left beginning there: it marks nothing now.)
   p->BuffLen = int16_t(s - 1);
-  if (p->endcol > p->BuffLen) p->endcol = uint8_t(p->BuffLen);
   return true;
 }
 
