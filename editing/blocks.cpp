@@ -74,13 +74,10 @@ bool ShowWindowOf(Plinedesc p) {
   return true;
 }
 
-bool SecondWindowShown() { return SecondWindow && !zoom && Curwin->Fwdlink != Curwin; }
-
 // After copy, move and delete: the other window may have lost the block or its text.
 void RepaintWindows() {
   EditRealign();
-  if (SecondWindowShown()) EditUpdwindow(Curwin->Fwdlink);
-  EditBackground();
+  EditRepaintAll();
 }
 
 // Takes the cursor back along its text to `target`, the view following it line by line while
