@@ -2,6 +2,8 @@
 // with the block columns kept in step, the sideways scroll, and word wrap at the right margin.
 #include "commandloop/textentry.h"
 
+#include <algorithm>
+
 #include <cstring>
 
 #include "editing/reformat.h"
@@ -110,6 +112,8 @@ void EditWordwrap(int k) {
     return;
   }
   int saved = w->Colno;
+  int tailFirst = b + 1;
+  while (tailFirst < last && p->Txt[tailFirst] == ' ') ++tailFirst;
   w->Colno = b + 1;
   Insflag mode = w->Insertflag;
   w->Insertflag = Insert;  // the carried-over word always moves to a new line
@@ -118,6 +122,12 @@ void EditWordwrap(int k) {
   Plinedesc left = w->Curline->Backlink;
   justify(left, justifyflag, k);
   left->Txt[0] = 0;  // soft end: the line belongs to the paragraph below
-  w->Colno = (saved - b - 1) + w->Colno;
+  // The cursor keeps its place in the carried-over word. Auto-indent may have dropped blanks
+  // that stood before the word (typing far past the line's end leaves them), so the word's
+  // first character is looked up where it landed rather than assumed to sit at the new column.
+  Plinedesc right = w->Curline;
+  int landed = 1;
+  while (landed < right->BuffLen && right->Txt[landed] == ' ') ++landed;
+  w->Colno = std::clamp(landed + (saved - tailFirst), 1, 256);
   EditBackground();
 }

@@ -66,6 +66,10 @@ TEST(TextEntry, WordWrapCases) {
       {"typing in typeover mode wraps too",
        a69 + " bbbbb", 76, "z", true, true, 1, 75, {a69, "bbbbbz"}, 7},
       {"narrow margins", "one two", 8, "x", true, false, 1, 6, {"one", "twox"}, 5},
+      {"typing far past the line's end: auto-indent drops the blanks, the cursor follows the word",
+       "  hello", 80, "xyz", true, false, 1, 75, {"  hello", "  xyz"}, 6},
+      {"typing far past the line's end without auto-indent keeps the blanks before the word",
+       "  hello", 80, "xyz", false, false, 1, 75, {"  hello", "   xyz"}, 7},
   };
   for (const Case& c : cases) {
     StartEditor();
