@@ -3,7 +3,6 @@
 #include "commandloop/textentry.h"
 
 #include <algorithm>
-
 #include <cstring>
 
 #include "editing/reformat.h"
