@@ -348,6 +348,22 @@ struct EditCase {
   int curLine, curCol;
 };
 
+// Marks the case's block, puts the cursor, types the keys and checks the text, the block and
+// the cursor afterwards.
+void RunEditCase(const EditCase& c, const char* keys) {
+  StartEditor();
+  SetText(c.text);
+  MarkBlock(Curwin, c.l1, c.c1, c.l2, c.c2);
+  CursorAt(c.line, c.col);
+  Type(keys);
+  EXPECT_EQ(TextLines(), c.expect);
+  EXPECT_TRUE(BlockIsComplete());
+  EXPECT_EQ(BlockWhere(), c.block);
+  EXPECT_EQ(IndexOf(Curwin->Curline), c.curLine);
+  EXPECT_EQ(Curwin->Colno, c.curCol);
+  EXPECT_EQ(Intrflag, Intrpt);
+}
+
 TEST(BlockCopy, OneAndManyLineCopies) {
   const EditCase cases[] = {
       {"one line to another", {"abcdef", "xyz"}, 1, 2, 1, 4, 2, 2,
@@ -367,19 +383,9 @@ TEST(BlockCopy, OneAndManyLineCopies) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
-    StartEditor();
-    SetText(c.text);
-    MarkBlock(Curwin, c.l1, c.c1, c.l2, c.c2);
-    CursorAt(c.line, c.col);
-    Type("{^K}c");
-    EXPECT_EQ(TextLines(), c.expect);
-    EXPECT_TRUE(BlockIsComplete());
-    EXPECT_EQ(BlockWhere(), c.block);
-    EXPECT_EQ(IndexOf(Curwin->Curline), c.curLine);
-    EXPECT_EQ(Curwin->Colno, c.curCol);
+    RunEditCase(c, "{^K}c");
     EXPECT_TRUE(EditChangeFlag);
     EXPECT_EQ(Undocount, 0) << "a copy removes no line";
-    EXPECT_EQ(Intrflag, Intrpt);
   }
 }
 
@@ -537,17 +543,7 @@ TEST(BlockMove, OneAndManyLineMoves) {
   };
   for (const EditCase& c : cases) {
     SCOPED_TRACE(c.what);
-    StartEditor();
-    SetText(c.text);
-    MarkBlock(Curwin, c.l1, c.c1, c.l2, c.c2);
-    CursorAt(c.line, c.col);
-    Type("{^K}v");
-    EXPECT_EQ(TextLines(), c.expect);
-    EXPECT_TRUE(BlockIsComplete());
-    EXPECT_EQ(BlockWhere(), c.block);
-    EXPECT_EQ(IndexOf(Curwin->Curline), c.curLine);
-    EXPECT_EQ(Curwin->Colno, c.curCol);
-    EXPECT_EQ(Intrflag, Intrpt);
+    RunEditCase(c, "{^K}v");
   }
 }
 
