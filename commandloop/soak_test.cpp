@@ -544,7 +544,9 @@ std::string RunScript(const std::string& all) {
 TEST_F(SoakTest, ScriptsThatOnceBrokeTheStore) {
   for (const Case& c : Regressions) EXPECT_EQ(RunScript(c.script), "") << c.what;
   // TAM_SOAK_SCRIPT replays one more, such as the trace of a soak that hung.
-  if (const char* s = std::getenv("TAM_SOAK_SCRIPT")) EXPECT_EQ(RunScript(s), "") << s;
+  if (const char* s = std::getenv("TAM_SOAK_SCRIPT")) {
+    EXPECT_EQ(RunScript(s), "") << s;
+  }
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ void Read(benchmark::State& state, Fixture& f) {
   double perByte = 0, residentPerByte = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    StartEditor({.args = {}, .memory = Budget});
+    StartEditor({.args = {}, .memory = Budget, .startKeys = {}});
     // Without the trim the read would reuse pages that an earlier round or benchmark freed,
     // and the resident size would not grow at all.
     MemTrimHeap();
@@ -76,7 +76,7 @@ void Read(benchmark::State& state, Fixture& f) {
 }
 
 void Save(benchmark::State& state, Fixture& f) {
-  StartEditor({.args = {}, .memory = Budget});
+  StartEditor({.args = {}, .memory = Budget, .startKeys = {}});
   EditFileRead(f.path);
   std::string out = f.dir / "saved";
   for (auto _ : state) {

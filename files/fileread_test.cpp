@@ -161,7 +161,7 @@ TEST(ReadMemory, FileTooBigKeepsWhatWasRead) {
   std::string bytes;
   for (int i = 0; i < 20000; ++i) bytes += "line " + std::to_string(i) + " of a long text\r\n";
   WriteBytes(dir / "big", bytes);
-  StartEditor({.args = {}, .memory = 512 * 1024});
+  StartEditor({.args = {}, .memory = 512 * 1024, .startKeys = {}});
   Keys("{Pause}{Esc}");  // the reader polls the keyboard: the Esc must wait for the message
   EditFileRead(dir / "big");
   EXPECT_EQ(IOSave, 40);
@@ -174,7 +174,7 @@ TEST(ReadMemory, FileTooBigKeepsWhatWasRead) {
 TEST(ReadMemory, NoRoomForTheReadBufferReadsNothing) {
   ScratchDir dir;
   WriteBytes(dir / "f", "abc\r\n");
-  StartEditor({.args = {}, .memory = 512 * 1024});
+  StartEditor({.args = {}, .memory = 512 * 1024, .startKeys = {}});
   MemSetLimit(MemAllocated() + 3000);
   Keys("{Esc}");
   EditFileRead(dir / "f");
