@@ -29,12 +29,7 @@ struct ReadState {
   int message = 0;   // what to tell the user at the end
 };
 
-void LinkAfter(Plinedesc at, Plinedesc q) {
-  q->Backlink = at;
-  q->Fwdlink = at->Fwdlink;
-  if (at->Fwdlink) at->Fwdlink->Backlink = q;
-  at->Fwdlink = q;
-}
+void LinkAfter(Plinedesc at, Plinedesc q) { EditLinkLines(at, q, q); }
 
 // The first line goes into the target line; each later one becomes a new line after the cursor
 // line, and the cursor line.
@@ -45,6 +40,7 @@ bool StoreLine(ReadState& r, const uint8_t* text, size_t len, bool soft) {
     r.target = nullptr;
     std::memset(l->Txt + 1, ' ', size_t(l->BuffLen));
     std::memcpy(l->Txt + 1, text, len);
+    EditColumn1Changed(l);
   } else {
     l = EditMaktxtline(text, int(len));
     if (!l) return false;
@@ -186,8 +182,7 @@ void ReadInto(const std::string& name) {
   if (inserted && r.target) {
     // Nothing was read (^U at once, or no data before a ^Z): the line made for it goes again.
     Plinedesc t = r.target;
-    t->Backlink->Fwdlink = t->Fwdlink;
-    if (t->Fwdlink) t->Fwdlink->Backlink = t->Backlink;
+    EditUnlinkLines(t, t);
     EditDestxtdes(t);
     w->Topline = oldTop;
     w->Curline = oldCur;
@@ -231,10 +226,12 @@ void ReadBlock() {
 bool WS2ASCII(Plinedesc first) {
   uint8_t any = 0;
   for (Plinedesc l = first; l; l = l->Fwdlink) {
-    for (int i = 0; i <= l->BuffLen; ++i) {
-      any |= l->Txt[i] & 0x80;
-      l->Txt[i] &= 0x7F;
+    uint8_t* t = l->Txt;
+    for (int i = 0, n = l->BuffLen; i <= n; ++i) {
+      any |= t[i] & 0x80;
+      t[i] &= 0x7F;
     }
+    EditColumn1Changed(l);  // a 0x8C in column 1 is a page break now
   }
   return any != 0;
 }

@@ -110,6 +110,26 @@ void MemUnmapPages(void* p, size_t bytes) {
   if (p) munmap(p, bytes);
 }
 
+void* MemReservePages(size_t& bytes) {
+  size_t page = size_t(sysconf(_SC_PAGESIZE));
+  // A limit on the address space (ulimit -v) or a strict overcommit policy refuses a large
+  // range: ask for less until it is given.
+  for (size_t want = (bytes + page - 1) / page * page; want >= page; want = want / 2 / page * page) {
+    void* p = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                   -1, 0);
+    if (p != MAP_FAILED) {
+      bytes = want;
+      return p;
+    }
+  }
+  bytes = 0;
+  return nullptr;
+}
+
+void MemReleasePages(void* p, size_t bytes) {
+  if (p && bytes) madvise(p, bytes, MADV_DONTNEED);
+}
+
 void MemCharge(size_t bytes) { memAllocated += bytes; }
 
 void MemUncharge(size_t bytes) { memAllocated = bytes > memAllocated ? 0 : memAllocated - bytes; }

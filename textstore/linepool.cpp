@@ -1,191 +1,195 @@
-// Slabs of equal slots for line records and line buffers.
+// The pools of line records and line buffers: slots found by number, in slabs of 4096.
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <functional>
 
 #include "platform/platform.h"
 #include "textstore/textstore.h"
 
-// A slab's own bookkeeping sits near its start; the slots follow. A free slot holds the link to
-// the next free one; slots never handed out yet lie past `carved` and need no list.
-struct LinepoolSlab {
-  LinepoolSlab* prev;  // neighbours on the partial list
-  LinepoolSlab* next;
-  uint8_t* memory;     // the slab's LinepoolSlabBytes
-  void* free;
-  uint32_t live;
-  uint32_t carved;
-  uint32_t capacity;
-  bool partial;
-};
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TAM_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TAM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TAM_POISON(p, n) ((void)(p), (void)(n))
+#define TAM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace linerec {
+uint8_t* RecordBase = nullptr;
+uint8_t** BufferSlabs[SizeClasses] = {};
+bool CountsStale = false;
+}  // namespace linerec
+
+LinepoolClass LinepoolRecords;
+LinepoolClass LinepoolBuffers[LinepoolSizes];
+size_t LinepoolArenaSlots = 0;
 
 namespace {
+using linerec::RecordBytes;
+constexpr uint32_t SlabSlots = uint32_t(LinepoolSlabSlots);
+// A free slot holds the number (+ 1) of the next free slot of its slab in its first bytes.
+constexpr size_t LinkBytes = sizeof(uint32_t);
 
-constexpr size_t SlabHeader = (sizeof(LinepoolSlab) + LinepoolSlotStep - 1) / LinepoolSlotStep *
-                              LinepoolSlotStep;
-// A slab is taken only when the budget keeps, besides it, the reserve of a new line and room
-// for the other half of that line: the pool never spends what the reserve checks promised.
-constexpr size_t SlabHeadroom = 4096 + 32 + 256;
+size_t SlabBytes(const LinepoolClass& c) { return size_t(SlabSlots) * c.slotBytes; }
 
-uint8_t* Slots(LinepoolSlab* s) { return reinterpret_cast<uint8_t*>(s) + SlabHeader; }
-
-// Slabs lie on 64 KB boundaries, where the bookkeeping of every size would share one cache set
-// and push the others out on each allocation; each size keeps it one cache line further on.
-size_t Colour(size_t slot) { return (slot / LinepoolSlotStep - 1) * 64; }
-
-bool Pooled(size_t bytes) {
-  return LinepoolSlabs && bytes > 0 && bytes <= LinepoolSizes * LinepoolSlotStep &&
-         bytes % LinepoolSlotStep == 0;
+uint8_t* Address(const LinepoolClass& c, uint32_t slot) {
+  return c.memory[slot / SlabSlots] + size_t(slot % SlabSlots) * c.slotBytes;
 }
 
-void PushPartial(LinepoolSize& c, LinepoolSlab* s) {
-  s->prev = nullptr;
-  s->next = c.partial;
-  if (c.partial) c.partial->prev = s;
-  c.partial = s;
-  s->partial = true;
+void PushPartial(LinepoolClass& c, int32_t i) {
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  s.prev = -1;
+  s.next = c.partial;
+  if (c.partial >= 0) c.slabs[size_t(c.partial)].prev = i;
+  c.partial = i;
+  s.partial = true;
 }
 
-void DropPartial(LinepoolSize& c, LinepoolSlab* s) {
-  if (s->prev) s->prev->next = s->next;
-  else c.partial = s->next;
-  if (s->next) s->next->prev = s->prev;
-  s->prev = s->next = nullptr;
-  s->partial = false;
+void DropPartial(LinepoolClass& c, int32_t i) {
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  if (s.prev >= 0) c.slabs[size_t(s.prev)].next = s.next;
+  else c.partial = s.next;
+  if (s.next >= 0) c.slabs[size_t(s.next)].prev = s.prev;
+  s.prev = s.next = -1;
+  s.partial = false;
 }
 
-// The region that holds p; LinepoolRegions.end() for memory from anywhere else.
-std::vector<LinepoolRegion>::iterator RegionOf(void* p) {
-  auto& all = LinepoolRegions;
-  auto at = std::upper_bound(all.begin(), all.end(), p, [](void* x, const LinepoolRegion& r) {
-    return std::less<>()(x, static_cast<void*>(r.base));
-  });
-  if (at == all.begin()) return all.end();
-  --at;
-  return std::less<>()(p, static_cast<void*>(at->base + LinepoolRegionBytes)) ? at : all.end();
+bool ReserveArena() {
+  if (linerec::RecordBase) return true;
+  size_t bytes = linerec::MaxSlots * RecordBytes;
+  linerec::RecordBase = static_cast<uint8_t*>(MemReservePages(bytes));
+  if (!linerec::RecordBase) return false;
+  LinepoolArenaSlots = bytes / (size_t(SlabSlots) * RecordBytes) * SlabSlots;
+  LinepoolRecords.slotBytes = RecordBytes;
+  return true;
 }
 
-// A slab's memory, charged to the budget: the lowest free one of the regions, which keeps the
-// text packed into few of them; a new region when all are full; allocated alone when the system
-// gives no region.
-void* TakeSlabMemory() {
-  constexpr uint32_t Full = LinepoolSlabsPerRegion == 32 ? ~0u : (1u << LinepoolSlabsPerRegion) - 1;
-  auto& all = LinepoolRegions;
-  auto r = std::find_if(all.begin(), all.end(), [](const LinepoolRegion& x) { return x.used != Full; });
-  if (r == all.end()) {
-    auto* base = static_cast<uint8_t*>(
-        MemMapPages(LinepoolRegionBytes, LinepoolRegionBytes, !all.empty()));
-    if (!base) return MemAlloc(LinepoolSlabBytes);
-    r = all.insert(std::upper_bound(all.begin(), all.end(), base,
-                                    [](uint8_t* x, const LinepoolRegion& y) {
-                                      return std::less<>()(x, y.base);
-                                    }),
-                   LinepoolRegion{base, 0});
+// The lowest slab without memory: the text stays packed into few slabs. Records take theirs
+// from the arena; a buffer slab is mapped. -1 when there is none to give.
+int32_t NewSlab(LinepoolClass& c, bool records, uint32_t sizeClass) {
+  size_t maxSlabs = records ? LinepoolArenaSlots / SlabSlots : linerec::MaxSlots / SlabSlots;
+  size_t i = 0;
+  while (i < c.slabs.size() && c.slabs[i].present) ++i;
+  if (i >= maxSlabs) return -1;
+  if (i == c.slabs.size()) {
+    c.slabs.emplace_back();
+    c.memory.push_back(nullptr);
+    if (!records) linerec::BufferSlabs[sizeClass] = c.memory.data();
   }
-  int i = std::countr_one(r->used);
-  r->used |= 1u << i;
-  MemCharge(LinepoolSlabBytes);
-  return r->base + size_t(i) * LinepoolSlabBytes;
+  uint8_t* memory;
+  if (records) {
+    memory = linerec::RecordBase + i * SlabBytes(c);
+  } else {
+    memory = static_cast<uint8_t*>(MemMapPages(SlabBytes(c), 4096, false));
+    if (!memory) return -1;
+  }
+  // Buffers are poisoned while free, under AddressSanitizer. Records are not: a freed record
+  // reads as a line in no text to anyone still holding its address.
+  if (!records) TAM_POISON(memory, SlabBytes(c));
+  c.memory[i] = memory;
+  c.slabs[i] = LinepoolSlab{};
+  c.slabs[i].present = true;
+  // Record slot 0 stands for nil, buffer slot 0 of the smallest size for no buffer: neither is
+  // ever handed out.
+  if (i == 0 && (records || sizeClass == 0)) c.slabs[i].carved = 1;
+  ++c.presentSlabs;
+  PushPartial(c, int32_t(i));
+  return int32_t(i);
 }
 
-void GiveSlabMemory(void* p) {
-  auto r = RegionOf(p);
-  if (r == LinepoolRegions.end()) {
-    MemFree(p, LinepoolSlabBytes);
+void ReleaseSlab(LinepoolClass& c, int32_t i, bool records) {
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  if (s.partial) DropPartial(c, i);
+  uint8_t* memory = c.memory[size_t(i)];
+  if (records) {
+    MemReleasePages(memory, SlabBytes(c));
+  } else {
+    TAM_UNPOISON(memory, SlabBytes(c));
+    MemUnmapPages(memory, SlabBytes(c));
+  }
+  c.memory[size_t(i)] = nullptr;
+  s = LinepoolSlab{};
+  --c.presentSlabs;
+}
+
+// A slot number, or false when no slab can be had.
+bool TakeSlot(LinepoolClass& c, bool records, uint32_t sizeClass, uint32_t& slot) {
+  int32_t i = c.partial;
+  if (i < 0) i = NewSlab(c, records, sizeClass);
+  if (i < 0) return false;
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  if (s.free) {
+    slot = s.free - 1;
+    uint8_t* at = Address(c, slot);
+    std::memcpy(&s.free, at, LinkBytes);
+  } else {
+    slot = uint32_t(i) * SlabSlots + s.carved++;
+  }
+  if (!records) TAM_UNPOISON(Address(c, slot), c.slotBytes);
+  ++s.live;
+  ++c.live;
+  if (!s.free && s.carved == SlabSlots) DropPartial(c, i);
+  return true;
+}
+
+void GiveSlot(LinepoolClass& c, bool records, uint32_t slot) {
+  int32_t i = int32_t(slot / SlabSlots);
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  --c.live;
+  if (--s.live == 0) {
+    ReleaseSlab(c, i, records);
     return;
   }
-  MemUncharge(LinepoolSlabBytes);
-  r->used &= ~(1u << ((static_cast<uint8_t*>(p) - r->base) / LinepoolSlabBytes));
-  if (r->used == 0) {
-    MemUnmapPages(r->base, LinepoolRegionBytes);
-    LinepoolRegions.erase(r);
-  }
+  uint8_t* at = Address(c, slot);
+  std::memcpy(at, &s.free, LinkBytes);
+  s.free = slot + 1;
+  if (!records) TAM_POISON(at + LinkBytes, c.slotBytes - LinkBytes);
+  if (!s.partial) PushPartial(c, i);
 }
-
-LinepoolSlab* NewSlab(LinepoolSize& c, size_t slot) {
-  auto* memory = static_cast<uint8_t*>(TakeSlabMemory());
-  auto* s = reinterpret_cast<LinepoolSlab*>(memory + Colour(slot));
-  *s = LinepoolSlab{nullptr, nullptr, memory, nullptr, 0, 0,
-                    uint32_t((LinepoolSlabBytes - Colour(slot) - SlabHeader) / slot), false};
-  c.slabs.insert(std::upper_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()), s);
-  PushPartial(c, s);
-  return s;
-}
-
-void ReleaseSlab(LinepoolSize& c, LinepoolSlab* s) {
-  if (s->partial) DropPartial(c, s);
-  c.slabs.erase(std::lower_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()));
-  GiveSlabMemory(s->memory);
-}
-
-// The slab of size class c that holds p; nullptr for an object allocated alone.
-LinepoolSlab* SlabOf(LinepoolSize& c, void* p) {
-  auto at = std::upper_bound(c.slabs.begin(), c.slabs.end(), p, [](void* x, LinepoolSlab* s) {
-    return std::less<>()(x, static_cast<void*>(s));
-  });
-  if (at == c.slabs.begin()) return nullptr;
-  LinepoolSlab* s = *(at - 1);
-  auto* end = s->memory + LinepoolSlabBytes;
-  return std::less<>()(static_cast<void*>(p), static_cast<void*>(end)) ? s : nullptr;
-}
-
 }  // namespace
 
-void* LinepoolAlloc(size_t bytes) {
-  if (!Pooled(bytes)) return MemAlloc(bytes);
-  LinepoolSize& c = Linepool[bytes / LinepoolSlotStep - 1];
-  LinepoolSlab* s = c.partial;
-  if (!s) {
-    if (c.loose * bytes < LinepoolLooseBytes ||
-        MemMaxAvail() < LinepoolSlabBytes + SlabHeadroom) {
-      ++c.loose;
-      return MemAlloc(bytes);
-    }
-    s = NewSlab(c, bytes);
-  }
-  void* p;
-  if (s->free) {
-    p = s->free;
-    std::memcpy(&s->free, p, sizeof(void*));
-  } else {
-    p = Slots(s) + size_t(s->carved++) * bytes;
-  }
-  ++s->live;
-  ++c.live;
-  if (!s->free && s->carved == s->capacity) DropPartial(c, s);
+Linedesc* LinepoolNewRecord() {
+  if (!ReserveArena()) return nullptr;
+  uint32_t slot;
+  if (!TakeSlot(LinepoolRecords, true, 0, slot)) return nullptr;
+  auto* p = reinterpret_cast<Linedesc*>(Address(LinepoolRecords, slot));
+  std::memset(static_cast<void*>(p), 0, sizeof(Linedesc));
   return p;
 }
 
-void LinepoolFree(void* p, size_t bytes) {
-  if (!Pooled(bytes)) {
-    MemFree(p, bytes);
-    return;
-  }
-  LinepoolSize& c = Linepool[bytes / LinepoolSlotStep - 1];
-  LinepoolSlab* s = c.slabs.empty() ? nullptr : SlabOf(c, p);
-  if (!s) {
-    --c.loose;
-    MemFree(p, bytes);
-    return;
-  }
-  --c.live;
-  if (--s->live == 0) {
-    ReleaseSlab(c, s);
-    return;
-  }
-  std::memcpy(p, &s->free, sizeof(void*));
-  s->free = p;
-  if (!s->partial) PushPartial(c, s);
+uint8_t* LinepoolNewBuffer(uint32_t sizeClass, uint32_t& slot) {
+  LinepoolClass& c = LinepoolBuffers[sizeClass];
+  c.slotBytes = (sizeClass + 1) * 16;
+  if (!TakeSlot(c, false, sizeClass, slot)) return nullptr;
+  return Address(c, slot);
+}
+
+void LinepoolFreeRecord(Linedesc* p) {
+  // A freed record reads as a line in no text, for anyone still holding its address.
+  std::memset(static_cast<void*>(p), 0, sizeof(Linedesc));
+  GiveSlot(LinepoolRecords, true, linerec::SlotOf(p));
+}
+
+void LinepoolFreeBuffer(uint32_t sizeClass, uint32_t slot) {
+  GiveSlot(LinepoolBuffers[sizeClass], false, slot);
 }
 
 void ResetLinepool() {
-  for (LinepoolSize& c : Linepool) {
-    std::vector<LinepoolSlab*> empty;
-    for (LinepoolSlab* s : c.slabs)
-      if (s->live == 0) empty.push_back(s);
-    for (LinepoolSlab* s : empty) ReleaseSlab(c, s);
-    if (c.slabs.empty()) std::vector<LinepoolSlab*>().swap(c.slabs);
+  auto reset = [](LinepoolClass& c, bool records) {
+    for (size_t i = 0; i < c.slabs.size(); ++i)
+      if (c.slabs[i].present && c.slabs[i].live == 0) ReleaseSlab(c, int32_t(i), records);
+    while (!c.slabs.empty() && !c.slabs.back().present) {
+      c.slabs.pop_back();
+      c.memory.pop_back();
+    }
+    if (c.slabs.empty()) {
+      std::vector<LinepoolSlab>().swap(c.slabs);
+      std::vector<uint8_t*>().swap(c.memory);
+    }
+  };
+  reset(LinepoolRecords, true);
+  for (uint32_t k = 0; k < uint32_t(LinepoolSizes); ++k) {
+    reset(LinepoolBuffers[k], false);
+    linerec::BufferSlabs[k] = LinepoolBuffers[k].memory.data();
   }
-  if (LinepoolRegions.empty()) std::vector<LinepoolRegion>().swap(LinepoolRegions);
 }

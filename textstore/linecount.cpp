@@ -1,0 +1,490 @@
+// Counted texts: the primitives that link and unlink lines and keep the chunks' counts, and the
+// queries that read them (line number, line count, page, the ends of a text).
+#include "textstore/linecount.h"
+
+#include <algorithm>
+
+#include "textstore/linechunks.h"
+
+int64_t TextRecounts = 0;
+
+namespace {
+using namespace linerec;
+constexpr uint32_t MinChunkLines = MaxChunkLines / 4;
+constexpr uint8_t FormFeed = 12;
+
+uint8_t& Flags(Plinedesc p) { return p->fieldBits[FlagsByte]; }
+bool Has(Plinedesc p, uint8_t bit) { return (Flags(p) & bit) != 0; }
+void Set(Plinedesc p, uint8_t bit, bool on) {
+  if (on) Flags(p) |= bit;
+  else Flags(p) &= uint8_t(~bit);
+}
+bool LiveBreak(Plinedesc p) { return p->Txt[1] == FormFeed; }
+bool KeptBreak(Plinedesc p) { return Has(p, PagebreakBit); }
+
+// Links written here bypass the check of plain writes: these are the primitives themselves.
+Plinedesc Next(Plinedesc p) { return RecordAt(LinkIn(p->fieldBits, FwdAt)); }
+Plinedesc Prev(Plinedesc p) { return RecordAt(LinkIn(p->fieldBits, BackAt)); }
+void SetNext(Plinedesc p, Plinedesc q) { SetLinkIn(p->fieldBits, FwdAt, SlotOf(q)); }
+void SetPrev(Plinedesc p, Plinedesc q) { SetLinkIn(p->fieldBits, BackAt, SlotOf(q)); }
+
+Plinedesc HeadOf(uint32_t c) { return RecordAt(Chunks[c].head); }
+
+// A line joins a counted text: counted, no head, its page break as it stands.
+void Enlist(Plinedesc l) {
+  Flags(l) = uint8_t((Flags(l) & ~(LinkedBit | HeadBit | PagebreakBit)) | LinkedBit |
+                     (LiveBreak(l) ? PagebreakBit : 0));
+}
+void Discharge(Plinedesc l) { Flags(l) &= uint8_t(~(LinkedBit | HeadBit | PagebreakBit)); }
+
+// The line whose chunk and place in it were found last: sequential work (reading a file,
+// deleting a run of lines) finds the next line's place from it without a walk.
+struct Place {
+  Plinedesc line = nullptr;
+  uint32_t chunk = 0, pos = 0;
+} Known;
+void Forget() { Known = Place{}; }
+void Remember(Plinedesc l, uint32_t c, uint32_t pos) { Known = Place{l, c, pos}; }
+
+void Recount();
+
+bool Inconsistent() {
+  CountsStale = true;
+  Forget();
+  return false;
+}
+
+// The chunk of p and p's place in it (1 = its head). False for a line of no counted text.
+bool Locate(Plinedesc p, uint32_t& c, uint32_t& pos) {
+  if (CountsStale) Recount();
+  if (!p || !Has(p, LinkedBit)) return false;
+  if (Known.line == p) {
+    c = Known.chunk;
+    pos = Known.pos;
+    return true;
+  }
+  Plinedesc q = p;
+  pos = 1;
+  while (!Has(q, HeadBit)) {
+    q = Prev(q);
+    if (!q || ++pos > MaxChunkLines) return Inconsistent();
+  }
+  c = ChunkHeadedBy(q);
+  if (!c || pos > Chunks[c].lines) return Inconsistent();
+  Remember(p, c, pos);
+  return true;
+}
+
+// Chunks of at most MaxChunkLines from first on, chained after `after` (0: a new tree). The
+// lines get their bits. Returns the last chunk.
+uint32_t CountChain(Plinedesc first, uint32_t after) {
+  uint32_t c = after;
+  Plinedesc l = first;
+  while (l) {
+    Plinedesc head = l;
+    uint32_t n = 0, b = 0;
+    for (; l && n < MaxChunkLines; l = Next(l), ++n) {
+      Enlist(l);
+      b += KeptBreak(l);
+    }
+    Set(head, HeadBit, true);
+    uint32_t k = ChunkNew(head, n, b);
+    if (c) ChunkInsertAfter(c, k);
+    c = k;
+  }
+  return c;
+}
+
+// Every text in a window counted again from its lines.
+void Recount() {
+  CountsStale = false;
+  ++TextRecounts;
+  ResetChunks();
+  Forget();
+  std::vector<Plinedesc> firsts;
+  auto add = [&firsts](Pwindesc w) {
+    Plinedesc l = w->Curline ? w->Curline : w->Topline;
+    if (!l) return;
+    while (Prev(l)) l = Prev(l);
+    if (std::find(firsts.begin(), firsts.end(), l) == firsts.end()) firsts.push_back(l);
+  };
+  std::vector<Pwindesc> seen;
+  for (Pwindesc start : {Window1, Curwin})
+    for (Pwindesc w = start; w && std::find(seen.begin(), seen.end(), w) == seen.end();
+         w = w->Fwdlink) {
+      seen.push_back(w);
+      add(w);
+    }
+  for (Plinedesc f : firsts) CountChain(f, 0);
+}
+
+// Line `at` of c (2..lines) becomes the head of a new chunk after c holding the rest.
+uint32_t Split(uint32_t c, uint32_t at) {
+  Plinedesc l = HeadOf(c);
+  uint32_t b1 = 0;
+  for (uint32_t i = 1; i < at; ++i, l = Next(l)) b1 += KeptBreak(l);
+  uint32_t n2 = Chunks[c].lines - (at - 1), b2 = Chunks[c].breaks - b1;
+  Chunks[c].lines = at - 1;
+  Chunks[c].breaks = b1;
+  ChunkPullUp(c);
+  Set(l, HeadBit, true);
+  uint32_t c2 = ChunkNew(l, n2, b2);
+  ChunkInsertAfter(c, c2);
+  return c2;
+}
+
+// b, right after a, becomes part of a.
+void Absorb(uint32_t a, uint32_t b) {
+  uint32_t n = Chunks[b].lines, k = Chunks[b].breaks;
+  Set(HeadOf(b), HeadBit, false);
+  if (Known.chunk == b) Known = Place{Known.line, a, Known.pos + Chunks[a].lines};
+  ChunkDrop(b);
+  Chunks[a].lines += n;
+  Chunks[a].breaks += k;
+  ChunkPullUp(a);
+}
+
+// A chunk that has grown small joins a neighbour when the two fit in one.
+void MergeAround(uint32_t c) {
+  if (Chunks[c].lines >= MinChunkLines) return;
+  uint32_t n = ChunkNext(c);
+  if (n && Chunks[c].lines + Chunks[n].lines <= MaxChunkLines) {
+    Absorb(c, n);
+    return;
+  }
+  uint32_t p = ChunkPrev(c);
+  if (p && Chunks[p].lines + Chunks[c].lines <= MaxChunkLines) Absorb(p, c);
+}
+
+// A chunk grown past the limit is cut into full chunks (and a last, smaller one).
+void SplitToFit(uint32_t c) {
+  while (Chunks[c].lines > MaxChunkLines) c = Split(c, MaxChunkLines + 1);
+  MergeAround(c);
+}
+
+// Marks first..last as lines of a counted text; their count and page breaks.
+void EnlistChain(Plinedesc first, Plinedesc last, uint32_t& n, uint32_t& b) {
+  n = b = 0;
+  for (Plinedesc l = first;; l = Next(l)) {
+    Enlist(l);
+    ++n;
+    b += KeptBreak(l);
+    if (l == last) break;
+  }
+}
+
+void DischargeChain(Plinedesc first, Plinedesc last) {
+  for (Plinedesc l = first;; l = Next(l)) {
+    Discharge(l);
+    if (l == last) break;
+  }
+}
+
+void UnlinkOne(Plinedesc p) {
+  uint32_t c, pos;
+  bool counted = Locate(p, c, pos);
+  Plinedesc before = Prev(p), after = Next(p);
+  if (before) SetNext(before, after);
+  if (after) SetPrev(after, before);
+  if (!counted) {
+    Discharge(p);
+    if (Known.line == p) Forget();
+    return;
+  }
+  bool head = Has(p, HeadBit);
+  --Chunks[c].lines;
+  Chunks[c].breaks -= KeptBreak(p);
+  Discharge(p);
+  if (head && Chunks[c].lines == 0) {
+    ChunkDrop(c);
+    Forget();
+    return;
+  }
+  if (head) {
+    Set(after, HeadBit, true);
+    ChunkRehead(c, after);
+  }
+  ChunkPullUp(c);
+  if (after && pos <= Chunks[c].lines) Remember(after, c, pos);
+  else Forget();
+  MergeAround(c);
+}
+
+// The original walks, for lines of texts that are not counted.
+int64_t WalkedNumber(Plinedesc p) {
+  int64_t n = 1;
+  for (Plinedesc l = Prev(p); l; l = Prev(l)) ++n;
+  return n;
+}
+Plinedesc WalkedFirst(Plinedesc p) {
+  while (Prev(p)) p = Prev(p);
+  return p;
+}
+Plinedesc WalkedLast(Plinedesc p) {
+  while (Next(p)) p = Next(p);
+  return p;
+}
+
+void WalkedPageOf(Plinedesc p, int64_t& page, int64_t& lineInPage) {
+  Plinedesc l = p;
+  lineInPage = 1;
+  while (Prev(l) && !LiveBreak(Prev(l))) {
+    l = Prev(l);
+    ++lineInPage;
+  }
+  if (Prev(l)) l = Prev(l);
+  page = 1;
+  for (; Prev(l); l = Prev(l))
+    if (LiveBreak(l)) ++page;
+}
+}  // namespace
+
+void EditNewText(Plinedesc first) {
+  if (!first) return;
+  if (CountsStale) Recount();
+  if (Has(first, LinkedBit) && ChunkHeadedBy(first)) return;  // the recount took it in
+  SetPrev(first, nullptr);
+  CountChain(first, 0);
+}
+
+void EditLinkLines(Plinedesc p, Plinedesc first, Plinedesc last) {
+  if (!p || !first) return;
+  if (!last) last = first;
+  uint32_t c, pos;
+  bool counted = Locate(p, c, pos);
+  Plinedesc after = Next(p);
+  SetPrev(first, p);
+  SetNext(last, after);
+  if (after) SetPrev(after, last);
+  SetNext(p, first);
+  if (!counted) {
+    DischargeChain(first, last);
+    return;
+  }
+  uint32_t n, b;
+  EnlistChain(first, last, n, b);
+  Chunks[c].lines += n;
+  Chunks[c].breaks += b;
+  ChunkPullUp(c);
+  if (n > 1) {
+    Forget();
+    SplitToFit(c);
+    return;
+  }
+  // One line: sequential additions fill chunks to the limit.
+  uint32_t lines = Chunks[c].lines;
+  if (lines <= MaxChunkLines) {
+    Remember(first, c, pos + 1);
+    return;
+  }
+  uint32_t at = pos + 1 == lines ? lines : lines / 2 + 1;
+  uint32_t c2 = Split(c, at);
+  if (pos + 1 >= at) Remember(first, c2, pos + 1 - at + 1);
+  else Remember(first, c, pos + 1);
+}
+
+void EditLinkLinesBefore(Plinedesc p, Plinedesc first, Plinedesc last) {
+  if (!p || !first) return;
+  if (!last) last = first;
+  if (Prev(p)) {
+    EditLinkLines(Prev(p), first, last);
+    return;
+  }
+  uint32_t c, pos;
+  bool counted = Locate(p, c, pos);
+  SetPrev(first, nullptr);
+  SetNext(last, p);
+  SetPrev(p, last);
+  if (!counted) {
+    DischargeChain(first, last);
+    return;
+  }
+  uint32_t n, b;
+  EnlistChain(first, last, n, b);
+  Set(p, HeadBit, false);
+  Set(first, HeadBit, true);
+  ChunkRehead(c, first);
+  Chunks[c].lines += n;
+  Chunks[c].breaks += b;
+  ChunkPullUp(c);
+  Forget();
+  SplitToFit(c);
+}
+
+void EditUnlinkLines(Plinedesc first, Plinedesc last) {
+  if (!first) return;
+  if (!last || last == first) {
+    UnlinkOne(first);
+    return;
+  }
+  uint32_t c, pos;
+  bool counted = Locate(first, c, pos);
+  Plinedesc before = Prev(first), after = Next(last);
+  if (counted) {
+    // Cut the chunks so that the lines leave as whole chunks.
+    Forget();
+    if (pos > 1) c = Split(c, pos);
+    uint32_t ca, pa;
+    if (after && Locate(after, ca, pa) && pa > 1) Split(ca, pa);
+    Forget();
+    for (uint32_t x = c;;) {
+      uint32_t next = ChunkNext(x);
+      ChunkDrop(x);
+      if (!next || HeadOf(next) == after) break;
+      x = next;
+    }
+  }
+  DischargeChain(first, last);
+  if (before) SetNext(before, after);
+  if (after) SetPrev(after, before);
+  if (!counted) return;
+  uint32_t seam;
+  if (after && (seam = ChunkHeadedBy(after)) != 0) MergeAround(seam);
+  else if (before && Locate(before, seam, pos)) MergeAround(seam);
+  Forget();
+}
+
+void EditColumn1Changed(Plinedesc p) {
+  if (!p || !p->Txt) return;
+  bool live = LiveBreak(p);
+  if (KeptBreak(p) == live) return;
+  uint32_t c, pos;
+  if (!CountsStale && Has(p, LinkedBit) && Locate(p, c, pos)) {
+    if (live) ++Chunks[c].breaks;
+    else --Chunks[c].breaks;
+    ChunkPullUp(c);
+  }
+  Set(p, PagebreakBit, live);
+}
+
+void EditUncountLine(Plinedesc p) {
+  if (!Has(p, LinkedBit) || CountsStale) return;
+  uint32_t c = Has(p, HeadBit) ? ChunkHeadedBy(p) : 0;
+  Plinedesc after = Next(p);
+  if (!c || (Chunks[c].lines > 1 && !after)) {
+    Inconsistent();  // a line freed in the middle of its text: count again when asked
+    return;
+  }
+  if (Known.line == p || Known.chunk == c) Forget();
+  --Chunks[c].lines;
+  Chunks[c].breaks -= KeptBreak(p);
+  if (Chunks[c].lines == 0) {
+    ChunkDrop(c);
+    return;
+  }
+  Set(after, HeadBit, true);
+  ChunkRehead(c, after);
+  ChunkPullUp(c);
+}
+
+int64_t EditLineNumber(Plinedesc p) {
+  uint32_t c, pos;
+  if (!Locate(p, c, pos)) return p ? WalkedNumber(p) : 0;
+  return int64_t(ChunkLinesBefore(c)) + pos;
+}
+
+int64_t EditLineCount(Plinedesc p) {
+  uint32_t c, pos;
+  if (!Locate(p, c, pos)) return p ? WalkedNumber(WalkedLast(p)) : 0;
+  return Chunks[ChunkRoot(c)].sumLines;
+}
+
+Plinedesc EditFirstLine(Plinedesc p) {
+  uint32_t c, pos;
+  if (!Locate(p, c, pos)) return p ? WalkedFirst(p) : nullptr;
+  return HeadOf(ChunkFirst(ChunkRoot(c)));
+}
+
+Plinedesc EditLastLine(Plinedesc p) {
+  uint32_t c, pos;
+  if (!Locate(p, c, pos)) return p ? WalkedLast(p) : nullptr;
+  uint32_t last = ChunkLast(ChunkRoot(c));
+  Plinedesc l = HeadOf(last);
+  for (uint32_t i = 1; i < Chunks[last].lines; ++i) l = Next(l);
+  return l;
+}
+
+Plinedesc EditLineAt(Plinedesc p, int64_t n) {
+  uint32_t c, pos;
+  if (!Locate(p, c, pos)) {
+    if (!p) return nullptr;
+    Plinedesc l = WalkedFirst(p);
+    for (int64_t i = 1; i < n && Next(l); ++i) l = Next(l);
+    return l;
+  }
+  uint32_t root = ChunkRoot(c);
+  n = std::clamp<int64_t>(n, 1, Chunks[root].sumLines);
+  uint32_t x = ChunkSelect(root, uint32_t(n), pos);
+  Plinedesc l = HeadOf(x);
+  for (uint32_t i = 1; i < pos; ++i) l = Next(l);
+  return l;
+}
+
+bool EditSameText(Plinedesc p, Plinedesc q) {
+  if (!p || !q) return false;
+  if (p == q) return true;
+  uint32_t cp, cq, pos;
+  bool countedP = Locate(p, cp, pos), countedQ = Locate(q, cq, pos);
+  if (countedP && countedQ) return ChunkRoot(cp) == ChunkRoot(cq);
+  if (countedP != countedQ) return false;
+  return WalkedFirst(p) == WalkedFirst(q);
+}
+
+// 1. Back from p to its chunk's head: the page breaks passed and the nearest one.
+// 2. The page: 1 + the page breaks before p, but for one on the text's first line.
+// 3. The line in the page: the distance back to the nearest page break, found in p's chunk or
+//    in the nearest chunk before it that holds one; from the text's start when there is none.
+void EditPageOf(Plinedesc p, int64_t& page, int64_t& lineInPage) {
+  if (CountsStale) Recount();
+  if (!p || !Has(p, LinkedBit)) {
+    if (p) WalkedPageOf(p, page, lineInPage);
+    return;
+  }
+  Plinedesc q = p;
+  uint32_t back = 0, breaks = 0, nearest = 0;
+  while (!Has(q, HeadBit)) {
+    q = Prev(q);
+    if (!q || ++back >= MaxChunkLines) {
+      Inconsistent();
+      EditPageOf(p, page, lineInPage);
+      return;
+    }
+    if (KeptBreak(q)) {
+      ++breaks;
+      if (!nearest) nearest = back;
+    }
+  }
+  uint32_t c = ChunkHeadedBy(q);
+  if (!c) {
+    Inconsistent();
+    EditPageOf(p, page, lineInPage);
+    return;
+  }
+  Remember(p, c, back + 1);
+  int64_t number = int64_t(ChunkLinesBefore(c)) + back + 1;
+  int64_t before = int64_t(ChunkBreaksBefore(c)) + breaks;
+  Plinedesc first = HeadOf(ChunkFirst(ChunkRoot(c)));
+  if (first != p && KeptBreak(first)) --before;
+  page = 1 + before;
+  if (nearest) {
+    lineInPage = nearest;
+    return;
+  }
+  uint32_t d = ChunkPrevWithBreaks(c);
+  if (!d) {
+    lineInPage = number;
+    return;
+  }
+  Plinedesc l = HeadOf(d);
+  uint32_t last = 0;
+  for (uint32_t i = 1; i <= Chunks[d].lines; ++i, l = Next(l))
+    if (KeptBreak(l)) last = i;
+  lineInPage = number - (int64_t(ChunkLinesBefore(d)) + last);
+}
+
+void ResetLineCounts() {
+  ResetChunks();
+  Forget();
+  CountsStale = false;
+  TextRecounts = 0;
+}
