@@ -340,7 +340,7 @@ const Lines* soakText = &StartText;
 
 Lines LongText() {
   Lines out;
-  for (int i = 0; i < 60; ++i) out.insert(out.end(), StartText.begin(), StartText.end());
+  for (int i = 0; i < 100; ++i) out.insert(out.end(), StartText.begin(), StartText.end());
   return out;
 }
 
@@ -523,7 +523,7 @@ TEST_F(SoakTest, RandomKeysKeepTheStoreSound) {
   }
 }
 
-// The same keys through a text of 600 lines, 60 of them page breaks: chunks split, merge and
+// The same keys through a text of 1000 lines, 100 of them page breaks: chunks split, merge and
 // move between texts under every command.
 TEST_F(SoakTest, RandomKeysKeepTheCountsOfALongText) {
   static const Lines text = LongText();

@@ -6,12 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 Character VideoMem[VideoCells];
@@ -35,13 +35,19 @@ ClockService& PlatformClock() { return *clockService; }
 
 // ---- Memory budget ---------------------------------------------------------------------------
 
+// The /proc files are read with stdio: the stream library would bring its locale machinery
+// into the editor's resident memory for these two numbers.
 size_t MemDefaultLimit() {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  size_t kb = 0;
-  std::string unit;
-  while (meminfo >> key >> kb >> unit) {
-    if (key == "MemAvailable:") return kb * 1024;
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char key[64];
+    unsigned long long kb;
+    while (std::fscanf(f, "%63s %llu kB", key, &kb) == 2) {
+      if (std::strcmp(key, "MemAvailable:") == 0) {
+        std::fclose(f);
+        return size_t(kb) * 1024;
+      }
+    }
+    std::fclose(f);
   }
   long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
   if (pages > 0 && size > 0) return size_t(pages) * size_t(size);
@@ -82,9 +88,12 @@ size_t MemMaxAvail() {
 size_t MemAllocated() { return memAllocated; }
 
 size_t MemResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  size_t total = 0, resident = 0;
-  if (!(statm >> total >> resident)) return 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long long total = 0, resident = 0;
+  bool read = std::fscanf(statm, "%llu %llu", &total, &resident) == 2;
+  std::fclose(statm);
+  if (!read) return 0;
   long page = sysconf(_SC_PAGESIZE);
   return resident * size_t(page > 0 ? page : 4096);
 }
@@ -110,20 +119,34 @@ void MemUnmapPages(void* p, size_t bytes) {
   if (p) munmap(p, bytes);
 }
 
-void* MemReservePages(size_t& bytes) {
+void* MemReservePages(size_t& bytes, size_t align) {
   size_t page = size_t(sysconf(_SC_PAGESIZE));
+  align = std::max(align, page);
   // A limit on the address space (ulimit -v) or a strict overcommit policy refuses a large
   // range: ask for less until it is given.
   for (size_t want = (bytes + page - 1) / page * page; want >= page; want = want / 2 / page * page) {
-    void* p = mmap(nullptr, want, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
-                   -1, 0);
-    if (p != MAP_FAILED) {
-      bytes = want;
-      return p;
-    }
+    size_t span = want + align - page;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) continue;
+    uintptr_t at = (reinterpret_cast<uintptr_t>(raw) + align - 1) & ~(uintptr_t(align) - 1);
+    size_t head = at - reinterpret_cast<uintptr_t>(raw), tail = span - head - want;
+    if (head) munmap(raw, head);
+    if (tail) munmap(reinterpret_cast<void*>(at + want), tail);
+    bytes = want;
+    return reinterpret_cast<void*>(at);
   }
   bytes = 0;
   return nullptr;
+}
+
+void MemPopulatePages(void* p, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (p && bytes) madvise(p, bytes, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
 }
 
 void MemReleasePages(void* p, size_t bytes) {

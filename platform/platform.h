@@ -126,11 +126,14 @@ bool MemParseSize(const std::string& text, size_t& bytes);
 void* MemMapPages(size_t bytes, size_t align, bool huge);
 void MemUnmapPages(void* p, size_t bytes);
 // Address space for a pool whose objects are found by number: up to `bytes` (fewer when the
-// system refuses that much; `bytes` then says how many), page-aligned, readable and writable,
-// each page taken from the system only when first touched. nullptr when not even a page is
-// given. MemReleasePages hands pages back (they read as zero when touched again) and keeps the
-// addresses.
-void* MemReservePages(size_t& bytes);
+// system refuses that much; `bytes` then says how many), aligned to `align` (a power of two, a
+// multiple of the page size), readable and writable, each page taken from the system only when
+// first touched. nullptr when not even a page is given. MemPopulatePages takes the pages of a
+// range at once, which costs far less than a page fault for each (nothing happens where the
+// system cannot); MemReleasePages hands pages back (they read as zero when touched again) and
+// keeps the addresses.
+void* MemReservePages(size_t& bytes, size_t align);
+void MemPopulatePages(void* p, size_t bytes);
 void MemReleasePages(void* p, size_t bytes);
 // The budget's side of memory that does not come from MemAlloc.
 void MemCharge(size_t bytes);

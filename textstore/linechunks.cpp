@@ -8,6 +8,7 @@ std::vector<LineChunk> Chunks(1);
 namespace {
 std::vector<uint32_t> FreeChunks;
 uint32_t Seed = 0x2545F491;
+uint32_t Pending = 0;  // whose ancestors' sums are not made yet (ChunkTouch)
 
 uint32_t NextPriority() {
   Seed ^= Seed << 13;
@@ -71,6 +72,14 @@ void HeadsErase(uint32_t slot) {
 
 // ---- The treap ------------------------------------------------------------------------------
 LineChunk& N(uint32_t c) { return Chunks[c]; }
+
+void PullPath(uint32_t c);
+void Flush() {
+  if (!Pending) return;
+  uint32_t c = Pending;
+  Pending = 0;
+  PullPath(c);
+}
 uint32_t SumL(uint32_t c) { return c ? Chunks[c].sumLines : 0; }
 uint32_t SumB(uint32_t c) { return c ? Chunks[c].sumBreaks : 0; }
 
@@ -99,11 +108,15 @@ void Rotate(uint32_t x) {
   Pull(x);
 }
 
+void PullPath(uint32_t c) {
+  for (; c; c = N(c).parent) Pull(c);
+}
+
 // b was just hung under its parent as a leaf: it rises while its priority is higher.
 void Settle(uint32_t b) {
   Pull(b);
   while (N(b).parent && N(N(b).parent).priority < N(b).priority) Rotate(b);
-  ChunkPullUp(N(b).parent);
+  PullPath(N(b).parent);
 }
 
 uint32_t Leftmost(uint32_t c) {
@@ -140,6 +153,7 @@ uint32_t ChunkNew(Plinedesc head, uint32_t lines, uint32_t breaks) {
 }
 
 void ChunkDrop(uint32_t c) {
+  Flush();
   // Down to a leaf, always under the child of higher priority, then cut off.
   while (N(c).left || N(c).right) {
     uint32_t l = N(c).left, r = N(c).right;
@@ -148,7 +162,7 @@ void ChunkDrop(uint32_t c) {
   uint32_t p = N(c).parent;
   if (p) {
     (N(p).left == c ? N(p).left : N(p).right) = 0;
-    ChunkPullUp(p);
+    PullPath(p);
   }
   HeadsErase(N(c).head);
   Chunks[c] = LineChunk{};
@@ -167,10 +181,25 @@ void ChunkRehead(uint32_t c, Plinedesc head) {
 }
 
 void ChunkPullUp(uint32_t c) {
-  for (; c; c = N(c).parent) Pull(c);
+  Flush();
+  PullPath(c);
+}
+
+void ChunkTouch(uint32_t c) {
+  if (Pending == c) return;
+  Flush();
+  Pending = c;
+}
+
+void ChunkFlush() { Flush(); }
+
+uint32_t ChunkTextLines(uint32_t c) {
+  Flush();
+  return N(ChunkRoot(c)).sumLines;
 }
 
 void ChunkInsertAfter(uint32_t a, uint32_t b) {
+  Flush();
   if (!N(a).right) {
     N(a).right = b;
     N(b).parent = a;
@@ -183,6 +212,7 @@ void ChunkInsertAfter(uint32_t a, uint32_t b) {
 }
 
 void ChunkInsertBefore(uint32_t a, uint32_t b) {
+  Flush();
   if (!N(a).left) {
     N(a).left = b;
     N(b).parent = a;
@@ -215,6 +245,7 @@ uint32_t ChunkPrev(uint32_t c) {
 }
 
 uint32_t ChunkLinesBefore(uint32_t c) {
+  Flush();
   uint32_t n = SumL(N(c).left);
   for (uint32_t x = c, p = N(c).parent; p; x = p, p = N(p).parent)
     if (N(p).right == x) n += SumL(N(p).left) + N(p).lines;
@@ -222,6 +253,7 @@ uint32_t ChunkLinesBefore(uint32_t c) {
 }
 
 uint32_t ChunkBreaksBefore(uint32_t c) {
+  Flush();
   uint32_t n = SumB(N(c).left);
   for (uint32_t x = c, p = N(c).parent; p; x = p, p = N(p).parent)
     if (N(p).right == x) n += SumB(N(p).left) + N(p).breaks;
@@ -229,6 +261,7 @@ uint32_t ChunkBreaksBefore(uint32_t c) {
 }
 
 uint32_t ChunkSelect(uint32_t root, uint32_t n, uint32_t& pos) {
+  Flush();
   uint32_t c = root;
   for (;;) {
     uint32_t l = SumL(N(c).left);
@@ -245,6 +278,7 @@ uint32_t ChunkSelect(uint32_t root, uint32_t n, uint32_t& pos) {
 }
 
 uint32_t ChunkPrevWithBreaks(uint32_t c) {
+  Flush();
   if (SumB(N(c).left)) return RightmostWithBreaks(N(c).left);
   for (uint32_t x = c, p = N(c).parent; p; x = p, p = N(p).parent) {
     if (N(p).right != x) continue;
@@ -260,6 +294,7 @@ void ResetChunks() {
   std::vector<uint64_t>().swap(Heads);
   HeadCount = 0;
   Seed = 0x2545F491;
+  Pending = 0;
 }
 
 size_t ChunksInUse() { return Chunks.size() - 1 - FreeChunks.size(); }

@@ -32,6 +32,13 @@ uint32_t ChunkHeadedBy(Plinedesc p);
 void ChunkRehead(uint32_t c, Plinedesc head);
 // After c's own counts changed: the sums of c and every node above it.
 void ChunkPullUp(uint32_t c);
+// The same, put off until anything else asks the tree or another chunk changes, so that lines
+// added to one chunk one by one cost no walk up the tree each.
+void ChunkTouch(uint32_t c);
+// Lines in the text of the tree that holds c.
+uint32_t ChunkTextLines(uint32_t c);
+// Every sum up to date, for code that reads the nodes themselves (the checks).
+void ChunkFlush();
 // b (in no tree) goes right after a, or right before a, in a's tree.
 void ChunkInsertAfter(uint32_t a, uint32_t b);
 void ChunkInsertBefore(uint32_t a, uint32_t b);

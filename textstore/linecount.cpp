@@ -13,12 +13,8 @@ using namespace linerec;
 constexpr uint32_t MinChunkLines = MaxChunkLines / 4;
 constexpr uint8_t FormFeed = 12;
 
-uint8_t& Flags(Plinedesc p) { return p->fieldBits[FlagsByte]; }
-bool Has(Plinedesc p, uint8_t bit) { return (Flags(p) & bit) != 0; }
-void Set(Plinedesc p, uint8_t bit, bool on) {
-  if (on) Flags(p) |= bit;
-  else Flags(p) &= uint8_t(~bit);
-}
+bool Has(Plinedesc p, uint32_t bit) { return FlagIn(p->fieldBits, bit); }
+void Set(Plinedesc p, uint32_t bit, bool on) { SetFlagIn(p->fieldBits, bit, on); }
 bool LiveBreak(Plinedesc p) { return p->Txt[1] == FormFeed; }
 bool KeptBreak(Plinedesc p) { return Has(p, PagebreakBit); }
 
@@ -32,10 +28,15 @@ Plinedesc HeadOf(uint32_t c) { return RecordAt(Chunks[c].head); }
 
 // A line joins a counted text: counted, no head, its page break as it stands.
 void Enlist(Plinedesc l) {
-  Flags(l) = uint8_t((Flags(l) & ~(LinkedBit | HeadBit | PagebreakBit)) | LinkedBit |
-                     (LiveBreak(l) ? PagebreakBit : 0));
+  uint8_t* b = l->fieldBits;
+  Store32(b, 0, Load32(b, 0) | LinkedBit);
+  Store32(b, 4, (Load32(b, 4) & ~(HeadBit | PagebreakBit)) | (LiveBreak(l) ? PagebreakBit : 0));
 }
-void Discharge(Plinedesc l) { Flags(l) &= uint8_t(~(LinkedBit | HeadBit | PagebreakBit)); }
+void Discharge(Plinedesc l) {
+  uint8_t* b = l->fieldBits;
+  Store32(b, 0, Load32(b, 0) & ~LinkedBit);
+  Store32(b, 4, Load32(b, 4) & ~(HeadBit | PagebreakBit));
+}
 
 // The line whose chunk and place in it were found last: sequential work (reading a file,
 // deleting a run of lines) finds the next line's place from it without a walk.
@@ -204,7 +205,7 @@ void UnlinkOne(Plinedesc p) {
     Set(after, HeadBit, true);
     ChunkRehead(c, after);
   }
-  ChunkPullUp(c);
+  ChunkTouch(c);
   if (after && pos <= Chunks[c].lines) Remember(after, c, pos);
   else Forget();
   MergeAround(c);
@@ -263,21 +264,29 @@ void EditLinkLines(Plinedesc p, Plinedesc first, Plinedesc last) {
   }
   uint32_t n, b;
   EnlistChain(first, last, n, b);
+  // One line after the last line of a full chunk (as the reader adds them) starts the next
+  // chunk, so that lines added one by one fill their chunks.
+  if (n == 1 && Chunks[c].lines == MaxChunkLines && pos == MaxChunkLines) {
+    Set(first, HeadBit, true);
+    uint32_t c2 = ChunkNew(first, 1, b);
+    ChunkInsertAfter(c, c2);
+    Remember(first, c2, 1);
+    return;
+  }
   Chunks[c].lines += n;
   Chunks[c].breaks += b;
-  ChunkPullUp(c);
+  ChunkTouch(c);
   if (n > 1) {
     Forget();
     SplitToFit(c);
     return;
   }
-  // One line: sequential additions fill chunks to the limit.
   uint32_t lines = Chunks[c].lines;
   if (lines <= MaxChunkLines) {
     Remember(first, c, pos + 1);
     return;
   }
-  uint32_t at = pos + 1 == lines ? lines : lines / 2 + 1;
+  uint32_t at = lines / 2 + 1;
   uint32_t c2 = Split(c, at);
   if (pos + 1 >= at) Remember(first, c2, pos + 1 - at + 1);
   else Remember(first, c, pos + 1);
@@ -352,7 +361,7 @@ void EditColumn1Changed(Plinedesc p) {
   if (!CountsStale && Has(p, LinkedBit) && Locate(p, c, pos)) {
     if (live) ++Chunks[c].breaks;
     else --Chunks[c].breaks;
-    ChunkPullUp(c);
+    ChunkTouch(c);
   }
   Set(p, PagebreakBit, live);
 }
@@ -374,7 +383,7 @@ void EditUncountLine(Plinedesc p) {
   }
   Set(after, HeadBit, true);
   ChunkRehead(c, after);
-  ChunkPullUp(c);
+  ChunkTouch(c);
 }
 
 int64_t EditLineNumber(Plinedesc p) {
@@ -386,7 +395,7 @@ int64_t EditLineNumber(Plinedesc p) {
 int64_t EditLineCount(Plinedesc p) {
   uint32_t c, pos;
   if (!Locate(p, c, pos)) return p ? WalkedNumber(WalkedLast(p)) : 0;
-  return Chunks[ChunkRoot(c)].sumLines;
+  return ChunkTextLines(c);
 }
 
 Plinedesc EditFirstLine(Plinedesc p) {
@@ -413,7 +422,7 @@ Plinedesc EditLineAt(Plinedesc p, int64_t n) {
     return l;
   }
   uint32_t root = ChunkRoot(c);
-  n = std::clamp<int64_t>(n, 1, Chunks[root].sumLines);
+  n = std::clamp<int64_t>(n, 1, ChunkTextLines(root));
   uint32_t x = ChunkSelect(root, uint32_t(n), pos);
   Plinedesc l = HeadOf(x);
   for (uint32_t i = 1; i < pos; ++i) l = Next(l);

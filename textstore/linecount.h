@@ -7,4 +7,4 @@ void EditUncountLine(Plinedesc p);
 // Every count and chunk forgotten (ResetTextstore).
 void ResetLineCounts();
 // The largest number of lines a chunk holds.
-constexpr uint32_t MaxChunkLines = 128;
+constexpr uint32_t MaxChunkLines = 256;

@@ -8,7 +8,7 @@
 namespace {
 using namespace linerec;
 
-bool Has(Plinedesc p, uint8_t bit) { return (p->fieldBits[FlagsByte] & bit) != 0; }
+bool Has(Plinedesc p, uint32_t bit) { return FlagIn(p->fieldBits, bit); }
 
 std::string Say(const std::string& what, int64_t kept, int64_t walked) {
   return what + ": kept " + std::to_string(kept) + ", walked " + std::to_string(walked);
@@ -105,6 +105,7 @@ std::string CheckCursor(Pwindesc w) {
 
 std::string EditCheckCounts() {
   if (CountsStale) return "a link of a counted text was written outside the primitives";
+  ChunkFlush();
   std::vector<Pwindesc> windows;
   for (Pwindesc start : {Window1, Curwin})
     for (Pwindesc w = start; w && std::find(windows.begin(), windows.end(), w) == windows.end();

@@ -1,4 +1,5 @@
-// The pools of line records and line buffers: slots found by number, in slabs of 4096.
+// The pools of line records and line buffers: slots found by number, in arenas of address space
+// cut into slabs of 4096 slots.
 #include <algorithm>
 #include <cstring>
 
@@ -16,25 +17,23 @@
 
 namespace linerec {
 uint8_t* RecordBase = nullptr;
-uint8_t** BufferSlabs[SizeClasses] = {};
+uint8_t* BufferBase[SizeClasses] = {};
 bool CountsStale = false;
 }  // namespace linerec
 
 LinepoolClass LinepoolRecords;
 LinepoolClass LinepoolBuffers[LinepoolSizes];
-size_t LinepoolArenaSlots = 0;
 
 namespace {
-using linerec::RecordBytes;
 constexpr uint32_t SlabSlots = uint32_t(LinepoolSlabSlots);
 // A free slot holds the number (+ 1) of the next free slot of its slab in its first bytes.
 constexpr size_t LinkBytes = sizeof(uint32_t);
+constexpr size_t ArenaAlign = size_t(2) << 20;
 
 size_t SlabBytes(const LinepoolClass& c) { return size_t(SlabSlots) * c.slotBytes; }
-
-uint8_t* Address(const LinepoolClass& c, uint32_t slot) {
-  return c.memory[slot / SlabSlots] + size_t(slot % SlabSlots) * c.slotBytes;
-}
+uint8_t* SlabAt(const LinepoolClass& c, size_t i) { return c.base + i * SlabBytes(c); }
+uint8_t* Address(const LinepoolClass& c, uint32_t slot) { return c.base + size_t(slot) * c.slotBytes; }
+bool IsRecords(const LinepoolClass& c) { return &c == &LinepoolRecords; }
 
 void PushPartial(LinepoolClass& c, int32_t i) {
   LinepoolSlab& s = c.slabs[size_t(i)];
@@ -54,142 +53,126 @@ void DropPartial(LinepoolClass& c, int32_t i) {
   s.partial = false;
 }
 
-bool ReserveArena() {
-  if (linerec::RecordBase) return true;
-  size_t bytes = linerec::MaxSlots * RecordBytes;
-  linerec::RecordBase = static_cast<uint8_t*>(MemReservePages(bytes));
-  if (!linerec::RecordBase) return false;
-  LinepoolArenaSlots = bytes / (size_t(SlabSlots) * RecordBytes) * SlabSlots;
-  LinepoolRecords.slotBytes = RecordBytes;
+// Address space for every slot a class can number, taken once and kept: the system gives pages
+// only as they are used.
+bool Reserve(LinepoolClass& c, size_t slotBytes) {
+  if (c.base) return true;
+  size_t bytes = linerec::MaxSlots * slotBytes;
+  c.base = static_cast<uint8_t*>(MemReservePages(bytes, ArenaAlign));
+  if (!c.base) return false;
+  c.slotBytes = slotBytes;
+  c.capacity = bytes / SlabBytes(c) * SlabSlots;
   return true;
 }
 
-// The lowest slab without memory: the text stays packed into few slabs. Records take theirs
-// from the arena; a buffer slab is mapped. -1 when there is none to give.
-int32_t NewSlab(LinepoolClass& c, bool records, uint32_t sizeClass) {
-  size_t maxSlabs = records ? LinepoolArenaSlots / SlabSlots : linerec::MaxSlots / SlabSlots;
+// The lowest slab not in use: the text stays packed into few pages. -1 when the arena is full.
+int32_t NewSlab(LinepoolClass& c) {
   size_t i = 0;
   while (i < c.slabs.size() && c.slabs[i].present) ++i;
-  if (i >= maxSlabs) return -1;
-  if (i == c.slabs.size()) {
-    c.slabs.emplace_back();
-    c.memory.push_back(nullptr);
-    if (!records) linerec::BufferSlabs[sizeClass] = c.memory.data();
-  }
-  uint8_t* memory;
-  if (records) {
-    memory = linerec::RecordBase + i * SlabBytes(c);
-  } else {
-    memory = static_cast<uint8_t*>(MemMapPages(SlabBytes(c), 4096, false));
-    if (!memory) return -1;
-  }
+  if (i >= c.capacity / SlabSlots) return -1;
+  if (i == c.slabs.size()) c.slabs.emplace_back();
   // Buffers are poisoned while free, under AddressSanitizer. Records are not: a freed record
   // reads as a line in no text to anyone still holding its address.
-  if (!records) TAM_POISON(memory, SlabBytes(c));
-  c.memory[i] = memory;
+  if (!IsRecords(c)) TAM_POISON(SlabAt(c, i), SlabBytes(c));
   c.slabs[i] = LinepoolSlab{};
   c.slabs[i].present = true;
   // Record slot 0 stands for nil, buffer slot 0 of the smallest size for no buffer: neither is
   // ever handed out.
-  if (i == 0 && (records || sizeClass == 0)) c.slabs[i].carved = 1;
+  if (i == 0 && (IsRecords(c) || &c == &LinepoolBuffers[0])) c.slabs[i].carved = 1;
   ++c.presentSlabs;
   PushPartial(c, int32_t(i));
   return int32_t(i);
 }
 
-void ReleaseSlab(LinepoolClass& c, int32_t i, bool records) {
+void ReleaseSlab(LinepoolClass& c, int32_t i) {
   LinepoolSlab& s = c.slabs[size_t(i)];
   if (s.partial) DropPartial(c, i);
-  uint8_t* memory = c.memory[size_t(i)];
-  if (records) {
-    MemReleasePages(memory, SlabBytes(c));
-  } else {
-    TAM_UNPOISON(memory, SlabBytes(c));
-    MemUnmapPages(memory, SlabBytes(c));
-  }
-  c.memory[size_t(i)] = nullptr;
+  uint8_t* memory = SlabAt(c, size_t(i));
+  if (!IsRecords(c)) TAM_UNPOISON(memory, SlabBytes(c));
+  MemReleasePages(memory, SlabBytes(c));
   s = LinepoolSlab{};
   --c.presentSlabs;
 }
 
+// The pages of a slab come in runs: when a newly carved slot reaches past the pages taken so
+// far, the next run is taken whole.
+void TakeRun(LinepoolClass& c, LinepoolSlab& s, uint32_t slot) {
+  size_t end = size_t(slot % SlabSlots + 1) * c.slotBytes;
+  if (end <= s.populated) return;
+  size_t upTo = std::min((end + LinepoolRunBytes - 1) / LinepoolRunBytes * LinepoolRunBytes, SlabBytes(c));
+  MemPopulatePages(SlabAt(c, slot / SlabSlots) + s.populated, upTo - s.populated);
+  s.populated = uint32_t(upTo);
+}
+
 // A slot number, or false when no slab can be had.
-bool TakeSlot(LinepoolClass& c, bool records, uint32_t sizeClass, uint32_t& slot) {
+bool TakeSlot(LinepoolClass& c, uint32_t& slot) {
   int32_t i = c.partial;
-  if (i < 0) i = NewSlab(c, records, sizeClass);
+  if (i < 0) i = NewSlab(c);
   if (i < 0) return false;
   LinepoolSlab& s = c.slabs[size_t(i)];
   if (s.free) {
     slot = s.free - 1;
-    uint8_t* at = Address(c, slot);
-    std::memcpy(&s.free, at, LinkBytes);
+    std::memcpy(&s.free, Address(c, slot), LinkBytes);
   } else {
     slot = uint32_t(i) * SlabSlots + s.carved++;
+    TakeRun(c, s, slot);
   }
-  if (!records) TAM_UNPOISON(Address(c, slot), c.slotBytes);
+  if (!IsRecords(c)) TAM_UNPOISON(Address(c, slot), c.slotBytes);
   ++s.live;
   ++c.live;
   if (!s.free && s.carved == SlabSlots) DropPartial(c, i);
   return true;
 }
 
-void GiveSlot(LinepoolClass& c, bool records, uint32_t slot) {
+void GiveSlot(LinepoolClass& c, uint32_t slot) {
   int32_t i = int32_t(slot / SlabSlots);
   LinepoolSlab& s = c.slabs[size_t(i)];
   --c.live;
   if (--s.live == 0) {
-    ReleaseSlab(c, i, records);
+    ReleaseSlab(c, i);
     return;
   }
   uint8_t* at = Address(c, slot);
   std::memcpy(at, &s.free, LinkBytes);
   s.free = slot + 1;
-  if (!records) TAM_POISON(at + LinkBytes, c.slotBytes - LinkBytes);
+  if (!IsRecords(c)) TAM_POISON(at + LinkBytes, c.slotBytes - LinkBytes);
   if (!s.partial) PushPartial(c, i);
 }
 }  // namespace
 
 Linedesc* LinepoolNewRecord() {
-  if (!ReserveArena()) return nullptr;
+  if (!Reserve(LinepoolRecords, linerec::RecordBytes)) return nullptr;
+  linerec::RecordBase = LinepoolRecords.base;
   uint32_t slot;
-  if (!TakeSlot(LinepoolRecords, true, 0, slot)) return nullptr;
-  auto* p = reinterpret_cast<Linedesc*>(Address(LinepoolRecords, slot));
-  std::memset(static_cast<void*>(p), 0, sizeof(Linedesc));
-  return p;
+  if (!TakeSlot(LinepoolRecords, slot)) return nullptr;
+  return reinterpret_cast<Linedesc*>(Address(LinepoolRecords, slot));
 }
 
 uint8_t* LinepoolNewBuffer(uint32_t sizeClass, uint32_t& slot) {
   LinepoolClass& c = LinepoolBuffers[sizeClass];
-  c.slotBytes = (sizeClass + 1) * 16;
-  if (!TakeSlot(c, false, sizeClass, slot)) return nullptr;
+  if (!Reserve(c, (sizeClass + 1) * 16)) return nullptr;
+  linerec::BufferBase[sizeClass] = c.base;
+  if (!TakeSlot(c, slot)) return nullptr;
   return Address(c, slot);
 }
 
 void LinepoolFreeRecord(Linedesc* p) {
   // A freed record reads as a line in no text, for anyone still holding its address.
   std::memset(static_cast<void*>(p), 0, sizeof(Linedesc));
-  GiveSlot(LinepoolRecords, true, linerec::SlotOf(p));
+  GiveSlot(LinepoolRecords, linerec::SlotOf(p));
 }
 
 void LinepoolFreeBuffer(uint32_t sizeClass, uint32_t slot) {
-  GiveSlot(LinepoolBuffers[sizeClass], false, slot);
+  GiveSlot(LinepoolBuffers[sizeClass], slot);
 }
 
 void ResetLinepool() {
-  auto reset = [](LinepoolClass& c, bool records) {
+  auto reset = [](LinepoolClass& c) {
     for (size_t i = 0; i < c.slabs.size(); ++i)
-      if (c.slabs[i].present && c.slabs[i].live == 0) ReleaseSlab(c, int32_t(i), records);
-    while (!c.slabs.empty() && !c.slabs.back().present) {
-      c.slabs.pop_back();
-      c.memory.pop_back();
-    }
-    if (c.slabs.empty()) {
-      std::vector<LinepoolSlab>().swap(c.slabs);
-      std::vector<uint8_t*>().swap(c.memory);
-    }
+      if (c.slabs[i].present && c.slabs[i].live == 0) ReleaseSlab(c, int32_t(i));
+    while (!c.slabs.empty() && !c.slabs.back().present) c.slabs.pop_back();
+    if (c.slabs.empty()) std::vector<LinepoolSlab>().swap(c.slabs);
   };
-  reset(LinepoolRecords, true);
-  for (uint32_t k = 0; k < uint32_t(LinepoolSizes); ++k) {
-    reset(LinepoolBuffers[k], false);
-    linerec::BufferSlabs[k] = LinepoolBuffers[k].memory.data();
-  }
+  reset(LinepoolRecords);
+  for (LinepoolClass& c : LinepoolBuffers) reset(c);
 }

@@ -73,8 +73,14 @@ TEST_F(LinepoolTest, EveryPackedFieldKeepsItsOwnBits) {
        [](const Linedesc& r, bool f) {
          return ClassIn(r.fieldBits) == (f ? 15u : 0u) && TxtIn(r.fieldBits) == (f ? SlotMask : 0);
        }},
-      {"flags", [](Linedesc& r, bool f) { r.fieldBits[FlagsByte] = uint8_t((r.fieldBits[FlagsByte] & 0x1F) | (f ? 0xE0 : 0)); },
-       [](const Linedesc& r, bool f) { return (r.fieldBits[FlagsByte] & 0xE0) == (f ? 0xE0 : 0); }},
+      {"flags", [](Linedesc& r, bool f) {
+         for (uint32_t bit : {LinkedBit, HeadBit, PagebreakBit}) SetFlagIn(r.fieldBits, bit, f);
+       },
+       [](const Linedesc& r, bool f) {
+         for (uint32_t bit : {LinkedBit, HeadBit, PagebreakBit})
+           if (FlagIn(r.fieldBits, bit) != f) return false;
+         return true;
+       }},
       {"begincol", [](Linedesc& r, bool f) { r.begincol = f ? 255 : 0; },
        [](const Linedesc& r, bool f) { return r.begincol == (f ? 255 : 0); }},
       {"endcol", [](Linedesc& r, bool f) { r.endcol = f ? 254 : 0; },

@@ -3,13 +3,16 @@
 // than pointers, packed with the buffer's size class and three bookkeeping bits into 11 bytes,
 // followed by the two block columns.
 //
-//   bits  0..26  Fwdlink    record slot (0 = nil)
-//   bits 27..53  Backlink   record slot (0 = nil)
-//   bits 54..80  Txt        slot in its size class
-//   bits 81..84  size class (buffer of 16 * (class + 1) bytes, so BuffLen = 16 * class + 15)
-//   bits 85..87  Linked, Head, Pagebreak (the line-count bookkeeping of textstore/linecount.cpp)
+//   bytes 0..3   bits 0..26 Fwdlink (record slot, 0 = nil), 27..30 the buffer's size class
+//                (a buffer of 16 * (class + 1) bytes: BuffLen = 16 * class + 15), 31 Linked
+//   bytes 4..7   bits 0..26 Backlink, 27 Head, 28 Pagebreak, 29..31 Txt's slot, bits 24..26
+//   bytes 8..10  Txt's slot in its size class, bits 0..23
 //   byte 11      begincol
 //   byte 12      endcol
+//
+// Linked, Head and Pagebreak are the line-count bookkeeping of textstore/linecount.cpp. Every
+// part is read and written in the width it is stored in, never through a wider word that
+// spans two parts, so that a write is never held up waiting for an earlier one to land.
 //
 // The fields keep the names and the use of plain fields: `p->Fwdlink` reads as a Plinedesc (a
 // pointer into the record arena), takes one, compares with nullptr and with other lines, and
@@ -31,28 +34,24 @@ constexpr int RecordBytes = 13;
 constexpr int FieldBytes = 11;
 constexpr int SizeClasses = 16;
 constexpr int SlabShift = 12;  // slots per slab: 4096
-constexpr uint32_t SlabSlotMask = (uint32_t(1) << SlabShift) - 1;
 
-// Links in the word at byte 0; buffer, class and flags in the word at byte 3 (bits 24..87).
-constexpr int FwdAt = 0, BackAt = 27;
-constexpr int HighWord = 3;
-constexpr int TxtAt = 54 - 24, ClassAt = 81 - 24;
-// The flags are the top three bits of byte 10.
-constexpr uint8_t LinkedBit = 0x20, HeadBit = 0x40, PagebreakBit = 0x80;
-constexpr int FlagsByte = 10;
+// The two link words: Fwdlink in the one at byte 0, Backlink in the one at byte 4.
+constexpr int FwdAt = 0, BackAt = 4;
+constexpr uint32_t ClassShift = 27, LinkedBit = 1u << 31;              // in the word at byte 0
+constexpr uint32_t HeadBit = 1u << 27, PagebreakBit = 1u << 28, SlotHighShift = 29;  // byte 4
 
-extern uint8_t* RecordBase;                  // record slot s lives at RecordBase + 13 * s
-extern uint8_t** BufferSlabs[SizeClasses];   // slab of each 4096 buffer slots, per class
+extern uint8_t* RecordBase;                 // record slot s lives at RecordBase + 13 * s
+extern uint8_t* BufferBase[SizeClasses];    // buffer slot s of class k at BufferBase[k] + s * 16 * (k + 1)
 // Set when a link of a line inside a counted text was written as a plain field rather than
 // through the linking primitives: the next count walks every text again.
 extern bool CountsStale;
 
-inline uint64_t Word(const uint8_t* b, int at) {
-  uint64_t v;
+inline uint32_t Load32(const uint8_t* b, int at) {
+  uint32_t v;
   std::memcpy(&v, b + at, sizeof v);
   return v;
 }
-inline void SetWord(uint8_t* b, int at, uint64_t v) { std::memcpy(b + at, &v, sizeof v); }
+inline void Store32(uint8_t* b, int at, uint32_t v) { std::memcpy(b + at, &v, sizeof v); }
 inline Linedesc* RecordAt(uint32_t slot) {
   return slot ? reinterpret_cast<Linedesc*>(RecordBase + size_t(slot) * RecordBytes) : nullptr;
 }
@@ -61,22 +60,41 @@ inline uint32_t SlotOf(const Linedesc* p) {
 }
 inline uint8_t* BufferAt(uint32_t sizeClass, uint32_t slot) {
   if (sizeClass == 0 && slot == 0) return nullptr;
-  return BufferSlabs[sizeClass][slot >> SlabShift] +
-         size_t(slot & SlabSlotMask) * ((sizeClass + 1) << 4);
+  return BufferBase[sizeClass] + size_t(slot) * ((sizeClass + 1) << 4);
 }
-inline uint32_t LinkIn(const uint8_t* b, int at) { return uint32_t(Word(b, 0) >> at) & SlotMask; }
+inline uint32_t LinkIn(const uint8_t* b, int at) { return Load32(b, at) & SlotMask; }
 inline void SetLinkIn(uint8_t* b, int at, uint32_t slot) {
-  uint64_t w = Word(b, 0);
-  w = (w & ~(uint64_t(SlotMask) << at)) | (uint64_t(slot) << at);
-  SetWord(b, 0, w);
+  Store32(b, at, (Load32(b, at) & ~SlotMask) | slot);
 }
-inline uint32_t ClassIn(const uint8_t* b) { return uint32_t(Word(b, HighWord) >> ClassAt) & 15; }
-inline uint32_t TxtIn(const uint8_t* b) { return uint32_t(Word(b, HighWord) >> TxtAt) & SlotMask; }
+inline uint32_t ClassIn(const uint8_t* b) { return (Load32(b, 0) >> ClassShift) & 15; }
+inline uint32_t TxtIn(const uint8_t* b) {
+  uint16_t low;
+  std::memcpy(&low, b + 8, sizeof low);
+  return (Load32(b, 4) >> SlotHighShift) << 24 | uint32_t(b[10]) << 16 | low;
+}
 inline void SetTxtIn(uint8_t* b, uint32_t sizeClass, uint32_t slot) {
-  uint64_t w = Word(b, HighWord);
-  constexpr uint64_t mask = (uint64_t(SlotMask) << TxtAt) | (uint64_t(15) << ClassAt);
-  w = (w & ~mask) | (uint64_t(slot) << TxtAt) | (uint64_t(sizeClass) << ClassAt);
-  SetWord(b, HighWord, w);
+  Store32(b, 0, (Load32(b, 0) & ~(15u << ClassShift)) | sizeClass << ClassShift);
+  Store32(b, 4, (Load32(b, 4) & ~(7u << SlotHighShift)) | (slot >> 24) << SlotHighShift);
+  uint16_t low = uint16_t(slot);
+  std::memcpy(b + 8, &low, sizeof low);
+  b[10] = uint8_t(slot >> 16);
+}
+// A fresh record: no links, no bits, the buffer of `sizeClass` at `slot`, no block columns.
+inline void InitRecord(uint8_t* b, uint32_t sizeClass, uint32_t slot) {
+  Store32(b, 0, sizeClass << ClassShift);
+  Store32(b, 4, (slot >> 24) << SlotHighShift);
+  uint16_t low = uint16_t(slot);
+  std::memcpy(b + 8, &low, sizeof low);
+  b[10] = uint8_t(slot >> 16);
+  b[11] = b[12] = 0;
+}
+// The bookkeeping bits: Linked in the word at byte 0, Head and Pagebreak in the one at byte 4.
+inline int FlagWord(uint32_t bit) { return bit == LinkedBit ? 0 : 4; }
+inline bool FlagIn(const uint8_t* b, uint32_t bit) { return (Load32(b, FlagWord(bit)) & bit) != 0; }
+inline void SetFlagIn(uint8_t* b, uint32_t bit, bool on) {
+  int at = FlagWord(bit);
+  uint32_t w = Load32(b, at);
+  Store32(b, at, on ? w | bit : w & ~bit);
 }
 }  // namespace linerec
 
@@ -92,7 +110,7 @@ struct LineLinkField {
   Linedesc* operator->() const { return *this; }
   LineLinkField& operator=(Linedesc* p) {
     uint32_t slot = linerec::SlotOf(p);
-    if ((bits[linerec::FlagsByte] & linerec::LinkedBit) && slot != linerec::LinkIn(bits, At))
+    if (linerec::FlagIn(bits, linerec::LinkedBit) && slot != linerec::LinkIn(bits, At))
       linerec::CountsStale = true;
     linerec::SetLinkIn(bits, At, slot);
     return *this;

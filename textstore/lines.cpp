@@ -180,8 +180,8 @@ void MoveWindowsOff(Plinedesc p) {
 
 void PushUndo(Plinedesc p) {
   // The list is no text: its lines carry none of a text's bookkeeping.
-  p->fieldBits[linerec::FlagsByte] &=
-      uint8_t(~(linerec::LinkedBit | linerec::HeadBit | linerec::PagebreakBit));
+  for (uint32_t bit : {linerec::LinkedBit, linerec::HeadBit, linerec::PagebreakBit})
+    linerec::SetFlagIn(p->fieldBits, bit, false);
   while (Undolimit != 0 && Undocount >= Undolimit && Undoend) {
     Plinedesc old = Undoend;
     Undoend = old->Backlink;

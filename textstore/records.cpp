@@ -52,7 +52,7 @@ Plinedesc EditMaktxtline(const uint8_t* text, int n) {
     LinepoolFreeRecord(p);
     return nullptr;
   }
-  linerec::SetTxtIn(p->fieldBits, uint32_t(bytes / 16 - 1), slot);
+  linerec::InitRecord(p->fieldBits, uint32_t(bytes / 16 - 1), slot);
   MemCharge(sizeof(Linedesc) + size_t(bytes));
   return p;
 }

@@ -99,46 +99,51 @@ void EditMakeWindowPool();
 // ---- Line pool -----------------------------------------------------------------------------
 // Records and buffers are small and many (a large file has millions), so each comes from a pool
 // of equal slots and is known by its slot number: records from one arena of address space
-// (slot s at RecordBase + 13 * s), buffers from slabs of 4096 slots, one slab list per size
-// class (16, 32, ..., 256 bytes). The budget is charged exactly what each object takes, as if it
-// were allocated alone, so the reserve checks of EditMaktxtdes and EditSizeline decide every
-// refusal. A slab whose last object is freed goes back to the system at once; pages of a slab
-// are taken only as its slots are first used.
+// (slot s at RecordBase + 13 * s), buffers from one arena per size class (16, 32, ..., 256
+// bytes). Each arena is cut into slabs of 4096 slots. The budget is charged exactly what each
+// object takes, as if it were allocated alone, so the reserve checks of EditMaktxtdes and
+// EditSizeline decide every refusal. A slab's pages are taken from the system in runs of
+// LinepoolRunBytes as its slots are first used (one request for many pages rather than a page
+// fault for each), and given back as soon as the slab's last object is freed.
 constexpr size_t LinepoolSlabSlots = size_t(1) << linerec::SlabShift;
 constexpr int LinepoolSizes = linerec::SizeClasses;
+constexpr size_t LinepoolRunBytes = 64 * 1024;
 
 struct LinepoolSlab {
   uint32_t free = 0;          // first free slot (pool slot number + 1); 0 = none
   uint32_t live = 0;          // objects in use
   uint32_t carved = 0;        // slots handed out at least once (the rest are untouched)
+  uint32_t populated = 0;     // bytes from the slab's start whose pages were taken
   int32_t prev = -1, next = -1;  // neighbours on the list of slabs with a free slot
   bool partial = false;
-  bool present = false;       // has memory
+  bool present = false;       // in use: its pages may be resident
 };
 struct LinepoolClass {
   size_t slotBytes = 0;
-  std::vector<uint8_t*> memory;     // per slab; nullptr when not present
+  uint8_t* base = nullptr;          // the arena; slab i at base + i * 4096 * slotBytes
+  size_t capacity = 0;              // slots the arena has room for
   std::vector<LinepoolSlab> slabs;
   int32_t partial = -1;             // slabs with a free slot, most recently freed first
   size_t live = 0;                  // objects in use
   size_t presentSlabs = 0;
 };
 extern LinepoolClass LinepoolRecords;                // slot 0 is never handed out (nil)
-extern LinepoolClass LinepoolBuffers[LinepoolSizes];
-extern size_t LinepoolArenaSlots;                     // records the arena has room for
+extern LinepoolClass LinepoolBuffers[LinepoolSizes]; // slot 0 of the smallest: no buffer
 
-// A record (nullptr when the arena is full) and a buffer of 16 * (sizeClass + 1) bytes, their
-// slot numbers out. Neither is charged to the budget here: EditMaktxtdes and EditSizeline do.
+// A record (nullptr when the arena is full; the caller sets every byte of it) and a buffer of
+// 16 * (sizeClass + 1) bytes, its slot number out. Neither is charged to the budget here:
+// EditMaktxtdes and EditSizeline do.
 Linedesc* LinepoolNewRecord();
 uint8_t* LinepoolNewBuffer(uint32_t sizeClass, uint32_t& slot);
 void LinepoolFreeRecord(Linedesc* p);
 void LinepoolFreeBuffer(uint32_t sizeClass, uint32_t slot);
-// Gives back every slab that holds nothing. Objects still live elsewhere keep their slab.
+// Gives back every slab that holds nothing (the arenas' address space stays reserved for the
+// next text). Objects still live elsewhere keep their slab.
 void ResetLinepool();
 
 // ---- Counted texts ---------------------------------------------------------------------------
 // Every text keeps its line count and its page breaks (lines with a form feed in column 1)
-// counted, in runs of consecutive lines ("chunks", at most 128 lines each) held in a balanced
+// counted, in runs of consecutive lines ("chunks", at most 256 lines each) held in a balanced
 // tree, so that the cursor's line number, its page and line in the page, the scroll bar and the
 // ends of the text are found without walking the text.
 //
