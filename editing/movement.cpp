@@ -61,11 +61,11 @@ void ShowCursorMove() {
 }
 
 // Lines from the first line of p's page (the line after the page break before it, or the first
-// line of the text) to p, both counted.
+// line of the text) to p, both counted: from the text's counts, however long the page.
 int64_t LineInPage(Plinedesc p) {
-  int64_t n = 1;
-  for (; p->Backlink && !PageBreakLine(p->Backlink); p = p->Backlink) ++n;
-  return n;
+  int64_t page, line;
+  EditPageOf(p, page, line);
+  return line;
 }
 
 // Topline := Curline, then back while there is room above, so the cursor line is on the last

@@ -174,6 +174,22 @@ void EnlistChain(Plinedesc first, Plinedesc last, uint32_t& n, uint32_t& b) {
   }
 }
 
+// One line q in after p, of a counted text, made a counted line (no head): the same as the
+// links and EnlistChain, in one write to each word (this is the reader's path, a line at a
+// time).
+void LinkOneCounted(Plinedesc p, Plinedesc q, uint32_t& n, uint32_t& b) {
+  uint8_t* pb = p->fieldBits;
+  uint8_t* qb = q->fieldBits;
+  uint32_t pw = Load32(pb, FwdAt);
+  uint32_t after = pw & SlotMask, qSlot = SlotOf(q);
+  b = LiveBreak(q);
+  n = 1;
+  Store32(qb, FwdAt, (Load32(qb, FwdAt) & (15u << ClassShift)) | LinkedBit | after);
+  Store32(qb, BackAt, (Load32(qb, BackAt) & (7u << SlotHighShift)) | SlotOf(p) | (b ? PagebreakBit : 0));
+  Store32(pb, FwdAt, (pw & ~SlotMask) | qSlot);
+  if (after) SetLinkIn(RecordAt(after)->fieldBits, BackAt, qSlot);
+}
+
 void DischargeChain(Plinedesc first, Plinedesc last) {
   for (Plinedesc l = first;; l = Next(l)) {
     Discharge(l);
@@ -253,17 +269,21 @@ void EditLinkLines(Plinedesc p, Plinedesc first, Plinedesc last) {
   if (!last) last = first;
   uint32_t c, pos;
   bool counted = Locate(p, c, pos);
-  Plinedesc after = Next(p);
-  SetPrev(first, p);
-  SetNext(last, after);
-  if (after) SetPrev(after, last);
-  SetNext(p, first);
-  if (!counted) {
-    DischargeChain(first, last);
-    return;
-  }
   uint32_t n, b;
-  EnlistChain(first, last, n, b);
+  if (first == last && counted) {
+    LinkOneCounted(p, first, n, b);
+  } else {
+    Plinedesc after = Next(p);
+    SetPrev(first, p);
+    SetNext(last, after);
+    if (after) SetPrev(after, last);
+    SetNext(p, first);
+    if (!counted) {
+      DischargeChain(first, last);
+      return;
+    }
+    EnlistChain(first, last, n, b);
+  }
   // One line after the last line of a full chunk (as the reader adds them) starts the next
   // chunk, so that lines added one by one fill their chunks.
   if (n == 1 && Chunks[c].lines == MaxChunkLines && pos == MaxChunkLines) {

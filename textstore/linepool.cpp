@@ -94,14 +94,17 @@ void ReleaseSlab(LinepoolClass& c, int32_t i) {
   --c.presentSlabs;
 }
 
-// The pages of a slab come in runs: when a newly carved slot reaches past the pages taken so
-// far, the next run is taken whole.
+// The pages of a slab come in runs: when a newly carved slot lies past the pages taken so far,
+// the next run is taken whole (and with it every slot it holds).
 void TakeRun(LinepoolClass& c, LinepoolSlab& s, uint32_t slot) {
-  size_t end = size_t(slot % SlabSlots + 1) * c.slotBytes;
-  if (end <= s.populated) return;
-  size_t upTo = std::min((end + LinepoolRunBytes - 1) / LinepoolRunBytes * LinepoolRunBytes, SlabBytes(c));
-  MemPopulatePages(SlabAt(c, slot / SlabSlots) + s.populated, upTo - s.populated);
-  s.populated = uint32_t(upTo);
+  uint32_t k = slot % SlabSlots;
+  if (k < s.populated) return;
+  size_t from = size_t(k) * c.slotBytes / LinepoolRunBytes * LinepoolRunBytes;
+  size_t upTo = std::min(from + LinepoolRunBytes + c.slotBytes, SlabBytes(c));
+  upTo = std::min((upTo + LinepoolRunBytes - 1) / LinepoolRunBytes * LinepoolRunBytes, SlabBytes(c));
+  MemPopulatePages(SlabAt(c, slot / SlabSlots) + from, upTo - from);
+  // The slots that lie wholly inside the pages taken.
+  s.populated = uint32_t(std::min<size_t>(upTo / c.slotBytes, SlabSlots));
 }
 
 // A slot number, or false when no slab can be had.

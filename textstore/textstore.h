@@ -113,7 +113,7 @@ struct LinepoolSlab {
   uint32_t free = 0;          // first free slot (pool slot number + 1); 0 = none
   uint32_t live = 0;          // objects in use
   uint32_t carved = 0;        // slots handed out at least once (the rest are untouched)
-  uint32_t populated = 0;     // bytes from the slab's start whose pages were taken
+  uint32_t populated = 0;     // slots from the slab's start whose pages were taken
   int32_t prev = -1, next = -1;  // neighbours on the list of slabs with a free slot
   bool partial = false;
   bool present = false;       // in use: its pages may be resident
