@@ -17,6 +17,7 @@
 #include "editing/shaping.h"
 #include "files/files.h"
 #include "files/windows.h"
+#include "printing/printing.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
@@ -71,6 +72,7 @@ void EditK() {
     case 8: EditBlockHide(); break;          // H
     case 11: EditBlockEndCommand(); break;   // K, F8
     case 13: SetMarker(); break;             // M
+    case 16: PrintBlock(); break;            // P
     case 17: EditAbandonOpen(); break;       // Q, F3
     case 18: ReadBlock(); break;             // R
     case 19: Savefile(); break;              // S
@@ -117,6 +119,7 @@ void EditQ() {
     case 9: ToggleAutoIndent(); break;      // I
     case 10: GotoMarker(); break;           // J
     case 11: EditBottomBlock(); break;      // K
+    case 16: SetPrinterCodes(); break;      // P
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
     case 23: ConvertWordStarText(); break;  // W
@@ -135,7 +138,9 @@ void EditN() {
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
     case 10: togglejustify(); break;    // J, Alt-J
+    case 11: repaginate(); break;       // K, Ctrl-F9
     case 12: WriteFile(false); break;   // L, Ctrl-F2
+    case 16: PrintFile(); break;        // P, F9
     default: break;
   }
 }

@@ -8,6 +8,7 @@
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/printerport.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -15,6 +16,8 @@ const char* const usage =
     "usage: tam [options] [FILE]\n"
     "  --memory=SIZE      memory the editor may use for text (e.g. 64M); also TAM_MEMORY\n"
     "  --esc-delay=MS     how long a lone Escape waits for the rest of a key (default 50)\n"
+    "  --lpt1=DEST        where LPT1 prints: a device path, or a command to pipe into\n"
+    "                     (default: lp); also TAM_LPT1; --lpt2, --lpt3 likewise\n"
     "  --help             this text\n"
     "  --version          the version\n";
 
@@ -58,6 +61,8 @@ int main(int argc, char** argv) {
       return 0;
     } else if (a.rfind("--memory=", 0) == 0) {
       if (!SetMemory(a.substr(9), "--memory")) return 2;
+    } else if (a.size() > 7 && a.rfind("--lpt", 0) == 0 && a[5] >= '1' && a[5] <= '3' && a[6] == '=') {
+      PrinterSetPort(a[5] - '1', a.substr(7));
     } else if (a.rfind("--esc-delay=", 0) == 0) {
       if (!ParseNumber(a.c_str() + 12, options.escTimeoutMs)) {
         std::fprintf(stderr, "tam: --esc-delay takes milliseconds, 0 to 10000: %s\n", a.c_str() + 12);
@@ -75,6 +80,7 @@ int main(int argc, char** argv) {
   }
   // Ended from outside (hang-up, SIGTERM): changed text is rescued to new files first.
   PlatformSetTerminateHook(EmergencyEnd);
+  PlatformSetPrinter(&RealPrinter());
   ProgramStart(args);
   ProgramRun();
   ProgramEnd();

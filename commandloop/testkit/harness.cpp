@@ -22,10 +22,12 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessPrinter testPrinter;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessPrinter& TestPrinter() { return testPrinter; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -52,7 +54,9 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testPrinter = HeadlessPrinter{};
   PlatformSetConsole(&console);
+  PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));

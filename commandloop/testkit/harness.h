@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/printerport_headless.h"
 #include "textstore/textstore.h"
 
 struct EditorStart {
@@ -38,6 +39,8 @@ void StartEditor(const EditorStart& start = {});
 bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
+// The printer every start installs: ports and the print file in memory.
+HeadlessPrinter& TestPrinter();
 
 // Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
 void Keys(std::string_view script);
