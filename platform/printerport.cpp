@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -158,6 +159,16 @@ bool Reap(Output& o, bool wait) {
   return true;
 }
 
+// Ends a command and collects it: SIGTERM, and SIGKILL for one that does not go in 100 ms.
+void Stop(Output& o) {
+  kill(-o.pid, SIGTERM);
+  for (int i = 0; i < 20 && !Reap(o, false); ++i) usleep(5000);
+  if (o.pid > 0) {
+    kill(-o.pid, SIGKILL);
+    Reap(o, true);
+  }
+}
+
 struct RealPrinterService : PrinterService {
   Output current;
   bool open = false;
@@ -247,27 +258,27 @@ struct RealPrinterService : PrinterService {
 
   void Shutdown(int ms) override {
     if (open) Close();
-    int64_t deadline = ClockMs() + ms;
+    // The real clock: this waits for real processes whatever clock the editor is given.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     for (;;) {
       Poll();
       std::vector<pollfd> fds;
       for (Output& o : closing)
         if (o.fd >= 0) fds.push_back({o.fd, POLLOUT, 0});
-      int64_t left = deadline - ClockMs();
+      int64_t left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         deadline - std::chrono::steady_clock::now())
+                         .count();
       if (fds.empty() || left <= 0) break;
       ::poll(fds.data(), fds.size(), int(left < 50 ? left : 50));
     }
     for (Output& o : closing) {
-      if (o.fd >= 0) {
-        // Not all of its input arrived: a cut-off job is worse than none.
-        if (o.pid > 0) kill(-o.pid, SIGTERM);
-        ::close(o.fd);
-        o.fd = -1;
-      }
-      // A command that has its whole input finishes on its own; one that was stopped is
-      // collected here.
-      if (o.pid > 0) Reap(o, false);
+      if (o.fd < 0) continue;
+      // Not all of its input arrived: a cut-off job is worse than none.
+      if (o.pid > 0) Stop(o);
+      ::close(o.fd);
+      o.fd = -1;
     }
+    // A command that has its whole input finishes on its own.
     closing.clear();
   }
 };

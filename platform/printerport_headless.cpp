@@ -16,7 +16,11 @@ int HeadlessPrinter::Open(int dest, const std::string& path, bool create) {
 uint8_t HeadlessPrinter::Status() {
   ++statusCalls;
   if (current < 0) return 0;
-  if (busyFor > 0) {
+  if (taken == paperOutAt && paperOutFor > 0) {
+    --paperOutFor;
+    return PrnPaperOut | PrnSelected;
+  }
+  if (busyFor > 0 && taken >= busyAt) {
     --busyFor;
     return PrnSelected;
   }

@@ -12,8 +12,11 @@ struct HeadlessPrinter : PrinterService {
   std::vector<std::string> jobs;    // the bytes of each output from Open to Close
   int current = -1;                 // the open destination, -1 for none
   uint8_t status = PrnReady;        // what an open port answers
-  int busyFor = 0;                  // Status answers busy this many more times first
+  int busyFor = 0;                  // Status answers busy this many more times ...
+  long busyAt = 0;                  // ... once this many bytes are taken
   long failAfter = -1;              // a Send after this many bytes in all answers PrnIoError
+  long paperOutAt = -1;             // once this many bytes are taken, Status says paper out
+  int paperOutFor = 0;              // ... this many times
   int openError = 0;                // what Open answers
   int closeError = 0;               // what Close answers for the print file
   uint8_t lateError = 0;            // what the next Poll answers (once)

@@ -17,7 +17,9 @@ constexpr uint8_t Bold = 1, Italic = 2, Underline = 4, Super = 8, Sub = 16;
 constexpr double SheetMargin = 18;     // points kept blank round the page
 constexpr double LinePitch = 12;       // six lines to the inch
 constexpr int MinColumns = 80;
-constexpr const char* FontFamily = "monospace";
+// DejaVu Sans Mono covers all of code page 437 and has real bold and oblique faces; Debian's
+// font configuration always brings it. Without it the font system picks the nearest face.
+constexpr const char* FontFamily = "DejaVu Sans Mono";
 
 struct Glyph {
   int col;

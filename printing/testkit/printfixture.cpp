@@ -1,5 +1,8 @@
 #include "printing/testkit/printfixture.h"
 
+#include <gtest/gtest.h>
+
+#include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
 #include "editing/shaping.h"
 #include "printing/printing.h"
@@ -27,6 +30,11 @@ std::string PrintedLines(int from, int to) {
 }
 
 std::string LineFeeds(int n) { return std::string(size_t(n), '\n'); }
+
+void FinishPrinting() {
+  for (int i = 0; i < 100000 && Printing; ++i) EditSchedule();
+  EXPECT_FALSE(Printing) << "the print job did not end";
+}
 
 const std::string& Lpt1() { return TestPrinter().output[0]; }
 

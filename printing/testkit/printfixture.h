@@ -17,6 +17,8 @@ std::vector<std::string> NumberedLines(int n);
 std::string PrintedLines(int from, int to);
 // n plain line feeds (margin and filler lines).
 std::string LineFeeds(int n);
+// Scheduler passes until the background job has ended (the test fails when it does not).
+void FinishPrinting();
 // What LPT1 has received.
 const std::string& Lpt1();
 // Row 1 of video memory (where messages show), trailing blanks dropped.
