@@ -188,8 +188,14 @@ struct RealPrinterService : PrinterService {
       current.file = true;
     } else if (dest >= 0 && dest < PrnPorts) {
       const std::string& d = ports.dest[dest];
-      if (!d.empty() && (d[0] == '/' || d[0] == '.')) OpenDevice(d, current);
-      else if (!d.empty()) StartCommand(d, current);
+      if (d.empty()) {
+      } else if (d[0] == '|') {
+        StartCommand(d.substr(1), current);
+      } else if ((d[0] == '/' || d[0] == '.') && d.find_first_of(" \t") == std::string::npos) {
+        OpenDevice(d, current);
+      } else {
+        StartCommand(d, current);
+      }
     }
     open = true;
     return 0;

@@ -63,10 +63,11 @@ PrinterService& PlatformPrinter();
 // The real service (devices, commands, files).
 PrinterService& RealPrinter();
 
-// The destination of port 0..2 for the real service: a path starting with '/' or '.' is a
-// device (or any file written in place), anything else a command line split into words
-// ('single' and "double" quotes, backslash escapes; no shell). Empty: not configured. Port 0
-// defaults to "lp"; TAM_LPT1..TAM_LPT3 in the environment override the defaults.
+// The destination of port 0..2 for the real service: a path (starting with '/' or '.', with
+// no blank in it) is a device, or any file, written in place; anything else, and whatever
+// follows a leading '|', is a command line split into words ('single' and "double" quotes,
+// backslash escapes; no shell). Empty: not configured. Port 0 defaults to "lp"; TAM_LPT1..3
+// in the environment override the defaults.
 void PrinterSetPort(int port, const std::string& destination);
 std::string PrinterPort(int port);
 // The words of a command line as the real service splits it.

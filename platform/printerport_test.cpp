@@ -58,7 +58,7 @@ TEST(PrinterCommandLine, SplitsWordsWithoutAShell) {
 }
 
 TEST_F(PortFixture, CommandGetsTheBytesAndTheJobEndsWithoutWaiting) {
-  PrinterSetPort(1, "tee " + dir / "out");
+  PrinterSetPort(1, "/usr/bin/tee " + dir / "out");  // a program's path with arguments: a command
   ASSERT_EQ(p.Open(1, "", true), 0);
   EXPECT_EQ(p.Status(), PrnReady);
   SendAll("hello\r\n");
@@ -75,6 +75,9 @@ TEST_F(PortFixture, CommandThatCannotStartIsNotReady) {
   ASSERT_EQ(p.Open(1, "", true), 0);
   EXPECT_EQ(p.Status() & PrnNotBusy, 0);
   PrinterSetPort(1, "");
+  ASSERT_EQ(p.Open(1, "", true), 0);
+  EXPECT_EQ(p.Status() & PrnNotBusy, 0);
+  PrinterSetPort(1, "|" + dir / "no-such-program");
   ASSERT_EQ(p.Open(1, "", true), 0);
   EXPECT_EQ(p.Status() & PrnNotBusy, 0);
   p.Close();
