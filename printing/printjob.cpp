@@ -22,6 +22,7 @@ constexpr uint8_t CR = 13, LF = 10, FF = 12;
 constexpr int BusyWaitMs = 10;     // a busy printer is asked again this often
 constexpr int DrainWaitMs = 20;    // closed outputs still hand on bytes
 constexpr int IdleBurstMs = 5;     // the idle step sends bytes this long before looking round
+constexpr int IdleKeyCheckBytes = 32;
 constexpr int ShutdownMs = 5000;
 
 uint64_t bytesSent = 0;  // for the idle step: did a poll get anything out?
@@ -263,14 +264,16 @@ void PrintIdle() {
     BiosIdleWait(PrintWaitMs());
     return;
   }
+  // The keyboard is looked at every few bytes: a key then waits no longer than those take
+  // (microseconds), and asking the terminal is not paid for every byte.
   int64_t end = ClockMs() + IdleBurstMs;
-  for (int n = 1; Printing && !BiosKeyWaiting(); ++n) {
+  for (int n = 1; Printing; ++n) {
     uint64_t before = bytesSent;
     PrintNextChar();
     if (Printing && bytesSent == before && portBusy) {
       BiosIdleWait(BusyWaitMs);
       return;
     }
-    if (n % 64 == 0 && ClockMs() >= end) return;
+    if (n % IdleKeyCheckBytes == 0 && (BiosKeyWaiting() || ClockMs() >= end)) return;
   }
 }
