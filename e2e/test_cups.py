@@ -71,7 +71,7 @@ class Cups:
             raise AssertionError("%s failed: %s" % (argv, r.stderr.decode(errors="replace")))
         return r
 
-    def wait(self, cond, what, timeout=20):
+    def wait(self, cond, what, timeout=30):
         end = time.time() + timeout
         while time.time() < end:
             if self.proc.poll() is not None:
@@ -107,14 +107,17 @@ class Cups:
                 self.proc.wait(timeout=10)
 
 
+WAIT = 15  # seconds a screen may take to show on a busy machine
+
+
 def load_driver(tam, name, first=True):
     tam.send(ctrl("q") + b"p")
     if first:
-        tam.wait_for("PRD file not found")
+        tam.wait_for("PRD file not found", WAIT)
         tam.key("Esc")
-    tam.wait_for("Load printer driver")
+    tam.wait_for("Load printer driver", WAIT)
     tam.type("L")
-    tam.wait_for("New Printer Driver:")
+    tam.wait_for("New Printer Driver:", WAIT)
     tam.type(name)
     tam.key("Enter")
     tam.key("Esc")
@@ -122,7 +125,7 @@ def load_driver(tam, name, first=True):
 
 def print_text(tam):
     tam.send(ctrl("k") + b"p")
-    tam.wait_for("Print block")
+    tam.wait_for("Print block", WAIT)
     tam.type("P")
 
 
@@ -136,7 +139,7 @@ def test_jobs_through_a_cups_server():
         with open(doc, "wb") as f:
             f.write(b"Dear reader,\n\x02this\x02 came through CUPS.\n")
         tam = Tam(BINARY, [doc], env={"CUPS_SERVER": cups.socket}, unset=("TAM_LPT1",))
-        tam.wait_for("Dear reader,")
+        tam.wait_for("Dear reader,", WAIT)
         load_driver(tam, "PLAIN.PRD")
         print_text(tam)
         plain = cups.take_output(lambda b: len(b) >= 66)
