@@ -34,7 +34,9 @@ int ListWidth = 0;  // width of the open list
 Character BarShown[BarHeight][BarWidth];
 Character ListShown[MaxSave + 1][MaxListWidth + 2];
 
-bool operator!=(const Character& a, const Character& b) { return a.Ch != b.Ch || a.Color != b.Color; }
+bool operator!=(const Character& a, const Character& b) {
+  return a.Ch != b.Ch || a.Color != b.Color;
+}
 
 uint8_t HotLetter(const char* s) {
   for (; *s; ++s)
@@ -56,7 +58,8 @@ void SnapshotBar() {
 
 void SnapshotList() {
   for (int i = 0; i <= NoSelection + 1; ++i)
-    for (int j = 0; j < ListWidth + 2; ++j) ListShown[i][j] = VideoCell(ListTopRow() + i, SubMenuPos - 1 + j);
+    for (int j = 0; j < ListWidth + 2; ++j)
+      ListShown[i][j] = VideoCell(ListTopRow() + i, SubMenuPos - 1 + j);
 }
 
 void DrawEntry(int menu, bool highlighted) {
@@ -208,7 +211,11 @@ bool ListLoop(int& key) {
       }
     }
     if (key != Left && key != Right && key != NoKey) HighlightItem(1);
-    if (key == Enter && RunItem(key)) return true;
+    // A mouse click answers the command's prompts as Enter.
+    enablemouseinput();
+    bool menuLeft = key == Enter && RunItem(key);
+    disablemouseinput();
+    if (menuLeft) return true;
     if (key == Left || key == Right || key == Enter || key == NoKey) return false;
   }
 }
