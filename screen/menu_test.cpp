@@ -223,6 +223,19 @@ TEST(MenuKeys, EscOnTheBarLeavesTheMenu) {
   }
 }
 
+TEST(MenuKeys, NoMemoryForTheBarsBoxMeansNoMenu) {
+  StartEditor();
+  Rows before = VideoText(1, 25);
+  MemSetLimit(MemAllocated() + 1000);
+  std::string message;
+  Stages({{[&] { message = VideoLine(1); }, "{Esc}"}});
+  Type("{F10}");
+  EXPECT_EQ(message.substr(0, 24), "No more memory available");
+  EXPECT_FALSE(pulldown);
+  EXPECT_EQ(SavedWindowIndex, 0);
+  EXPECT_TRUE(RowsMatch(VideoText(1, 25), before));
+}
+
 TEST(MenuKeys, HotLetterHInTheBlockListChoosesHideNotHelp) {
   StartEditor();
   SetText({"one two three"});
