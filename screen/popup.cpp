@@ -36,7 +36,7 @@ int FailedWindows[MaxSavedWindows + 1];
 // What the open boxes cover, one whole screen's worth for each slot. Kept apart from the memory
 // the text may use: a text that has filled it must still be saved, and the save, its name
 // prompt and the questions at the end all need their boxes.
-Character BoxCells[MaxSavedWindows + 1][VideoCells];
+Character BoxCells[MaxSavedWindows][VideoCells];  // slot i in BoxCells[i - 1]
 
 constexpr uint8_t Esc = 27, Enter = 13;
 }  // namespace
@@ -84,7 +84,7 @@ void MakeWindow(int X, int Y, int W, int H) {
     return;
   }
   ++SavedWindowIndex;
-  Character* buf = BoxCells[SavedWindowIndex];
+  Character* buf = BoxCells[SavedWindowIndex - 1];
   SavedWindowArray[SavedWindowIndex] = buf;
   SavedArraySize[SavedWindowIndex] = size;
   for (int j = 0; j < H; ++j) {
