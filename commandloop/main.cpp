@@ -13,7 +13,7 @@
 namespace {
 const char* const usage =
     "usage: tam [options] [FILE [SECOND-FILE]]\n"
-    "  FILE opens in the window; SECOND-FILE opens in a second window below it\n"
+    "  FILE opens in the editor's window; SECOND-FILE in a second window below it\n"
     "  --memory=SIZE      memory the editor may use for text (e.g. 64M); also TAM_MEMORY\n"
     "  --esc-delay=MS     how long a lone Escape waits for the rest of a key (default 50)\n"
     "  --help             this text\n"
