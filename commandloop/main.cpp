@@ -12,7 +12,8 @@
 
 namespace {
 const char* const usage =
-    "usage: tam [options] [FILE]\n"
+    "usage: tam [options] [FILE [SECOND-FILE]]\n"
+    "  FILE opens in the editor's window; SECOND-FILE in a second window below it\n"
     "  --memory=SIZE      memory the editor may use for text (e.g. 64M); also TAM_MEMORY\n"
     "  --esc-delay=MS     how long a lone Escape waits for the rest of a key (default 50)\n"
     "  --help             this text\n"
@@ -67,6 +68,10 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tam: unknown option %s\n%s", a.c_str(), usage);
       return 2;
     }
+  }
+  if (args.size() > 2) {  // there are two windows: a third name would be left out unseen
+    std::fprintf(stderr, "tam: at most two files, one for each window\n%s", usage);
+    return 2;
   }
   std::string error;
   if (!TerminalStart(options, error)) {
