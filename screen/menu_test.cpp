@@ -223,17 +223,16 @@ TEST(MenuKeys, EscOnTheBarLeavesTheMenu) {
   }
 }
 
-TEST(MenuKeys, NoMemoryForTheBarsBoxMeansNoMenu) {
+TEST(MenuKeys, NoBoxLeftForTheBarMeansNoMenu) {
   StartEditor();
-  Rows before = VideoText(1, 25);
-  MemSetLimit(MemAllocated() + 1000);
+  for (int i = 1; i <= 5; ++i) MakeWindow(1, 10 + i, 10, 3);
   std::string message;
   Stages({{[&] { message = VideoLine(1); }, "{Esc}"}});
   Type("{F10}");
   EXPECT_EQ(message.substr(0, 24), "No more memory available");
   EXPECT_FALSE(pulldown);
-  EXPECT_EQ(SavedWindowIndex, 0);
-  EXPECT_TRUE(RowsMatch(VideoText(1, 25), before));
+  EXPECT_EQ(SavedWindowIndex, 5) << "the five boxes are still open";
+  EXPECT_TRUE(VideoMatchesScreen(1, 25)) << "no bar left on the screen";
 }
 
 TEST(MenuKeys, HotLetterHInTheBlockListChoosesHideNotHelp) {
