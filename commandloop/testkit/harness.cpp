@@ -11,10 +11,12 @@
 #include "files/files.h"
 #include "printing/printing.h"
 #include "screen/cursor.h"
+#include "screen/dialogs.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/macros.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
@@ -33,6 +35,8 @@ void ResetAllSubsystems() {
   ResetScreen();
   ResetStatus();
   ResetCursor();
+  ResetVideoModes();
+  ResetDialogs();
   ResetMenuState();
   ResetInput();
   ResetSpine();
