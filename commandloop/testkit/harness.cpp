@@ -107,6 +107,19 @@ bool RunUntilWait() {
   return false;
 }
 
+void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps) {
+  size_t next = 0;
+  console.onStarved = [&steps, &next] {
+    if (next == steps.size()) throw KeyScriptEmpty();
+    WaitStep& step = steps[next++];
+    step.look();
+    Keys(step.keys);
+  };
+  Type(keys);
+  console.onStarved = [] { throw KeyScriptEmpty(); };
+  EXPECT_EQ(next, steps.size()) << "the editor stopped waiting before every step was taken";
+}
+
 std::string VideoRowBytes(int row) {
   std::string s;
   for (int col = 1; col <= VideoCols; ++col) s += char(VideoCell(row, col).Ch);
