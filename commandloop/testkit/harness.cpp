@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
@@ -107,7 +108,7 @@ bool RunUntilWait() {
   return false;
 }
 
-void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps) {
+void CallWithSteps(const std::function<void()>& call, std::vector<WaitStep> steps) {
   size_t next = 0;
   console.onStarved = [&steps, &next] {
     if (next == steps.size()) throw KeyScriptEmpty();
@@ -115,9 +116,18 @@ void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps) {
     step.look();
     Keys(step.keys);
   };
-  Type(keys);
+  try {
+    call();
+  } catch (const KeyScriptEmpty& e) {
+    ADD_FAILURE() << e.what();
+  }
   console.onStarved = [] { throw KeyScriptEmpty(); };
   EXPECT_EQ(next, steps.size()) << "the editor stopped waiting before every step was taken";
+}
+
+void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps) {
+  Keys(keys);
+  CallWithSteps(Schedule, std::move(steps));
 }
 
 std::string VideoRowBytes(int row) {

@@ -59,6 +59,8 @@ struct WaitStep {
 // Types `keys` and runs the editor; each time it waits on an empty key script the next step is
 // taken. Fails the test when a wait finds no step left or a step is never reached.
 void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps);
+// The same around a direct call (a dialog called as a menu item would call it).
+void CallWithSteps(const std::function<void()>& call, std::vector<WaitStep> steps);
 
 // Row r of video memory as its 80 code page 437 bytes.
 std::string VideoRowBytes(int row);
