@@ -156,6 +156,10 @@ void EditInsertCtrlChar() {
 
 void EditPagebreak() {
   Pwindesc w = Curwin;
+  // The break splits the line in either mode: in typeover mode the form feed would take the
+  // place of the character under the cursor and Return would split nothing.
+  Insflag mode = w->Insertflag;
+  w->Insertflag = Insert;
   if (w->Colno != 1) {
     EditNewLine();
     Curwin->Colno = 1;
@@ -166,6 +170,7 @@ void EditPagebreak() {
   // the margin at column 1, push the form feed itself down and leave an empty line behind.)
   Curwin->Colno = 2;
   EditNewLine();
+  Curwin->Insertflag = mode;
   EditBeginningLine();
   ++pagenumber;
   updstatline = true;

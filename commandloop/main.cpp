@@ -62,6 +62,10 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (args.size() > 2) {  // there are two windows: a third name would be left out unseen
+    std::fprintf(stderr, "tam: at most two files, one for each window\n%s", UsageText().c_str());
+    return 2;
+  }
   std::string error;
   if (!TerminalStart(options, error)) {
     std::fprintf(stderr, "tam: %s\n", error.c_str());

@@ -175,6 +175,12 @@ void Init() {
   Defnorows = VideoModeRows;
   Flags = Graphics ? 1 : 0;
   getflags();
+  // A second name opens in the second window as ^O O opens one; the first file's window is
+  // the current one again afterwards.
+  if (CommandLineArgs.size() > 1 && macro[0].code.size() < 2) {
+    OpenWindowOn(CommandLineArgs[1]);
+    togglewindow();
+  }
   EditBackground();
   updstatline = true;
 }

@@ -11,7 +11,9 @@ const ProgramOption ProgramOptions[] = {
 const int ProgramOptionCount = int(sizeof ProgramOptions / sizeof ProgramOptions[0]);
 
 std::string UsageText() {
-  std::string text = "usage: tam [options] [FILE]\n";
+  std::string text =
+      "usage: tam [options] [FILE [SECOND-FILE]]\n"
+      "  FILE opens in the editor's window; SECOND-FILE in a second window below it\n";
   for (int i = 0; i < ProgramOptionCount; ++i) {
     char line[160];
     std::snprintf(line, sizeof line, "  %-18s %s\n", ProgramOptions[i].name,

@@ -11,5 +11,6 @@ struct ProgramOption {
 extern const ProgramOption ProgramOptions[];
 extern const int ProgramOptionCount;
 
-// "usage: tam [options] [FILE]", one line per option, and where the manual is.
+// "usage: tam [options] [FILE [SECOND-FILE]]", what the files are, one line per option, and
+// where the manual is.
 std::string UsageText();
