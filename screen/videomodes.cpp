@@ -52,10 +52,11 @@ void RedivideWindows(int oldRows, int newRows) {
   }
 }
 
-// A single window keeps what it shows and its cursor moves up onto the last row; two windows
-// scroll instead, so each keeps its cursor line.
-void KeepCursorsVisible() {
-  if (TwoWindows()) {
+// On a toggle a single window keeps what it shows and its cursor moves up onto the last row;
+// two windows scroll instead, so each keeps its cursor line. A terminal that merely loses its
+// 25th row scrolls every window.
+void KeepCursorsVisible(bool toggled) {
+  if (TwoWindows() || !toggled) {
     EditRealign();
     return;
   }
@@ -74,12 +75,12 @@ void SetVideoMode(int modeRows) {
 
 // After a change of mode: Physcrrows follows it, the windows are re-divided and everything is
 // painted again.
-void ApplyScreenRows() {
+void ApplyScreenRows(bool toggled) {
   int oldRows = Physcrrows;
   Physcrrows = ModeScreenRows(VideoModeRows);
   if (!Window1) return;
   RedivideWindows(oldRows, Physcrrows);
-  if (Physcrrows < oldRows) KeepCursorsVisible();
+  if (Physcrrows < oldRows) KeepCursorsVisible(toggled);
   if (TwoWindows() && !zoom) DrawRulerOf(Curwin->Fwdlink);
   SetCursorForInsertflag();
   EditRepaintAll();
@@ -116,7 +117,7 @@ int Toggle43lines() {
   }
   Ega43LineMode(tall);
   Defnorows = VideoModeRows;
-  ApplyScreenRows();
+  ApplyScreenRows(true);
   getflags();
   return Defnorows;
 }
@@ -124,14 +125,14 @@ int Toggle43lines() {
 bool FitVideoModeToTerminal() {
   int mode = VideoModeRows;
   if (EgaIn43LineMode()) {
-    EgaInstalled();
     int terminal = VideoTerminalRows();
-    if (terminal < mode) mode = terminal >= VgaRows ? VgaRows : terminal >= EgaRows ? EgaRows : NormalRows;
+    if (terminal < mode) mode = terminal >= EgaRows ? EgaRows : NormalRows;
   }
   if (mode == VideoModeRows && ModeScreenRows(mode) == Physcrrows) return false;
+  bool toggled = mode != VideoModeRows;
   SetVideoMode(mode);
   Defnorows = mode;
-  ApplyScreenRows();
+  ApplyScreenRows(toggled);
   getflags();
   return true;
 }

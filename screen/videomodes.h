@@ -37,9 +37,10 @@ void Ega43LineMode(bool On);
 //      left in Defnorows.
 int Toggle43lines();
 // After a resize: when the current mode no longer fits the terminal, the largest that fits
-// (50, 43, then 25), with the windows re-divided as Toggle43lines does; in 25-line mode the
-// screen follows the terminal between 24 and 25 rows. True when the screen changed (it has then
-// been repainted).
+// (43, else 25), with the windows re-divided as Toggle43lines does; in 25-line mode the screen
+// follows the terminal between 24 and 25 rows, every window scrolling to keep its cursor line.
+// The screen never grows into a taller mode by itself. True when the screen changed (it has
+// then been repainted).
 bool FitVideoModeToTerminal();
 // Alt-Z, ^O Z: with two windows, zooms the current one to rows 2 .. last (the other is then
 // behind it: switching windows shows it in the same place), or puts the saved layout back.

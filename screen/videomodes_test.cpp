@@ -199,6 +199,20 @@ TEST(VideoModes, AShrunkTerminalFallsBackToTheLargestModeThatFits) {
   }
 }
 
+TEST(VideoModes, LosingTheTwentyFifthRowScrollsTheWindow) {
+  StartEditor();
+  SetText(Numbered(30));
+  Type(Times(22, "{Down}"));
+  ASSERT_EQ(Curwin->Lineno, 23);
+  Plinedesc cursorLine = Curwin->Curline;
+  TestConsole().termRows = 24;
+  TestConsole().resizePending = true;
+  RunEditor();
+  EXPECT_EQ(Curwin->Curline, cursorLine);
+  EXPECT_EQ(Curwin->Lineno, 22);
+  EXPECT_TRUE(StartsWith(VideoLine(24), "line 23 "));
+}
+
 // ---- Zoom -----------------------------------------------------------------------------------
 
 TEST(Zoom, OneOfTwoWindowsTakesTheScreenAndGivesItBack) {
