@@ -17,11 +17,13 @@
 #include "editing/shaping.h"
 #include "files/files.h"
 #include "files/windows.h"
+#include "screen/dialogs.h"
 #include "screen/menu.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -104,6 +106,7 @@ void EditO() {
     case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
     case 25: CloseWindow(); break;     // Y
+    case 26: zoomwindow(); break;      // Z, Alt-Z
     default: break;
   }
 }
@@ -121,6 +124,7 @@ void EditQ() {
     case 11: EditBottomBlock(); break;      // K
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
+    case 20: InsertTimeStamp(); break;      // T
     case 23: ConvertWordStarText(); break;  // W
     case 25: EditDeleteTextRight(); break;  // Y
     case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
@@ -134,6 +138,10 @@ void EditN() {
   switch (SecondChar("^N")) {
     case 1: undelete(); break;          // A, Alt-F9
     case 2: unbackspace(); break;       // B, Alt-F10
+    case 3:                             // C, Alt-E
+      Defnorows = Toggle43lines();
+      getflags();
+      break;
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
     case 7:                             // G, F1: the menu with its Help list open
