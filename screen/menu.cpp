@@ -1,20 +1,11 @@
-// The menu engine: drawing the bar and a list, the bar loop and the list loop.
-//
-// The bar's box keeps what rows 2-4 showed, SaveSubmenu what the open list covers. A command
-// that runs with the menu up may paint the window behind it; what it painted over the menu
-// then becomes what lies beneath, and the menu is drawn again, so that leaving puts back the
-// screen as the command left it.
+// The menu engine's loops: the bar loop, the list loop, and running the chosen item.
 #include "screen/menu.h"
-
-#include <cstring>
 
 #include "commandloop/input.h"
 #include "editing/movement.h"
-#include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/menubind.h"
 #include "screen/menustate.h"
-#include "screen/menutexts.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
@@ -22,125 +13,9 @@
 namespace {
 constexpr int Enter = 13, Esc = 27, NoKey = 255;
 constexpr int Left = 19, Right = 4, Up = 5, Down = 24, CtrlQ = 17;
-constexpr int BarWidth = 80, BarHeight = 3;
 constexpr int HintColumn = 30, HintWidth = 22;
 
-int BarRow() { return YPosition + 2; }
-int ListTopRow() { return YPosition + 3; }
-
-int BarSlot = 0;    // the bar box's place on the saved-region stack; 0 without one
-int ListWidth = 0;  // width of the open list
-// The menu's cells as last drawn, to tell what a command painted over them.
-Character BarShown[BarHeight][BarWidth];
-Character ListShown[MaxSave + 1][MaxListWidth + 2];
-
-bool operator!=(const Character& a, const Character& b) {
-  return a.Ch != b.Ch || a.Color != b.Color;
-}
-
-uint8_t HotLetter(const char* s) {
-  for (; *s; ++s)
-    if (*s >= 'A' && *s <= 'Z') return uint8_t(*s);
-  return 0;
-}
-
 int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-
-int TextColumn(int menu) {
-  const char* s = MenuData[menu].MenuAddr;
-  return MenuData[menu].Position + int(std::strspn(s, " "));
-}
-
-void SnapshotBar() {
-  for (int r = 0; r < BarHeight; ++r)
-    for (int c = 0; c < BarWidth; ++c) BarShown[r][c] = VideoCell(YPosition + 1 + r, XPosition + c);
-}
-
-void SnapshotList() {
-  for (int i = 0; i <= NoSelection + 1; ++i)
-    for (int j = 0; j < ListWidth + 2; ++j)
-      ListShown[i][j] = VideoCell(ListTopRow() + i, SubMenuPos - 1 + j);
-}
-
-void DrawEntry(int menu, bool highlighted) {
-  SetMemAddress(MenuData[menu].Position, BarRow());
-  MenuColor = PNormColor;
-  WriteMain(MenuData[menu].MenuAddr, highlighted ? 1 : 0);
-}
-
-// The entries on row 3 (current highlighted), a blank after the last, and the frame from
-// XPosition to EndPosition.
-void DrawBar(int current) {
-  for (int m = 1; m <= NoSubmenus; ++m) DrawEntry(m, m == current);
-  MenuColor = PNormColor;
-  WriteChar(' ');
-  int inner = EndPosition - XPosition - 1;
-  MenuColor = PFrameColor;
-  SetMemAddress(XPosition, YPosition + 1);
-  WriteChar(WUpperleft);
-  WriteString(std::string(size_t(inner), char(WHorizontal)));
-  WriteChar(WUpperright);
-  SetMemAddress(XPosition, BarRow());
-  WriteChar(WVertical);
-  SetMemAddress(EndPosition, BarRow());
-  WriteChar(WVertical);
-  SetMemAddress(XPosition, ListTopRow());
-  WriteChar(WLowLeft);
-  WriteString(std::string(size_t(inner), char(WHorizontal)));
-  WriteChar(WLowRight);
-  MenuColor = PNormColor;
-  SnapshotBar();
-}
-
-// The open list's frame and items at SubMenuPos, its top corners set into the bar's border.
-void DrawList() {
-  int pos = SubMenuPos, w = ListWidth, row4 = ListTopRow();
-  MenuColor = PFrameColor;
-  SetMemAddress(pos - 1, row4);
-  WriteChar(pos - 1 == 1 ? 0xC3 : 0xC2);
-  SetMemAddress(pos + w, row4);
-  WriteChar(pos + w == EndPosition ? 0xB4 : 0xC2);
-  for (int k = 1; k <= NoSelection; ++k) {
-    MenuColor = PFrameColor;
-    SetMemAddress(pos - 1, row4 + k);
-    WriteChar(WVertical);
-    WriteSelection(*SelectionData[k].SubAddr, k, w, pos, k == CurrSelection ? 1 : 0);
-    MenuColor = PFrameColor;
-    SetMemAddress(pos + w, row4 + k);
-    WriteChar(WVertical);
-  }
-  MenuColor = PFrameColor;
-  SetMemAddress(pos - 1, row4 + NoSelection + 1);
-  WriteChar(WLowLeft);
-  WriteString(std::string(size_t(w), char(WHorizontal)));
-  WriteChar(WLowRight);
-  MenuColor = PNormColor;
-  SnapshotList();
-}
-
-// A cell that no longer shows what the menu drew there was painted by a command: it is what
-// now lies beneath the menu (the bar box's rectangle for rows 2-4, the list's for the rows
-// below).
-void TakeOverPaintedCells() {
-  int listLeft = SubMenuPos - 1, listRight = SubMenuPos + ListWidth;
-  bool listOpen = NoSelection > 0;
-  Character* under = BarSlot ? SavedWindowArray[BarSlot] : nullptr;
-  for (int r = 0; r < BarHeight && under; ++r) {
-    int row = YPosition + 1 + r;
-    for (int c = 0; c < BarWidth; ++c) {
-      int col = XPosition + c;
-      bool inList = listOpen && row == ListTopRow() && col >= listLeft && col <= listRight;
-      const Character& shown = inList ? ListShown[0][col - listLeft] : BarShown[r][c];
-      if (VideoCell(row, col) != shown) under[r * BarWidth + c] = VideoCell(row, col);
-    }
-  }
-  if (!listOpen) return;
-  for (int i = 1; i <= NoSelection + 1; ++i)
-    for (int j = 0; j < ListWidth + 2; ++j) {
-      const Character& now = VideoCell(ListTopRow() + i, listLeft + j);
-      if (now != ListShown[i][j]) SaveSubmenu[i][j] = now;
-    }
-}
 
 // Row 1 as the editor shows it, without the menu's hint.
 void RedrawStatusLine() {
@@ -246,86 +121,13 @@ void MoveOnBar(int& key) {
 }
 }  // namespace
 
-void WriteMain(const std::string& Entry, int Mode) {
-  if (Mode != 1) {
-    WriteString(Entry);
-    return;
-  }
-  size_t blanks = Entry.find_first_not_of(' ');
-  if (blanks == std::string::npos) blanks = Entry.size();
-  WriteString(Entry.substr(0, blanks));
-  MenuColor = PLowColor;
-  WriteString(Entry.substr(blanks));
-  MenuColor = PNormColor;
-}
-
-void WriteSelection(const std::string& Item, int No, int Width, int Column, int Mode) {
-  SetMemAddress(Column, No + ListTopRow());
-  MenuColor = Mode == 1 ? PLowColor : PNormColor;
-  WriteString(Item);
-  if (int(Item.size()) < Width) WriteString(std::string(size_t(Width) - Item.size(), ' '));
-  MenuColor = PNormColor;
-}
-
-bool InitMainMenu() {
-  pulldown = true;
-  PdSaveCursor = GetCursorMode();
-  SetCursorMode(CursorOff);
-  CurrSubmenu = 1;
-  CurrSelection = 0;
-  NoSelection = 0;
-  int before = SavedWindowIndex;
-  MakeWindow(XPosition, YPosition + 1, BarWidth, BarHeight);
-  BarSlot = SavedWindowIndex > before ? SavedWindowIndex : 0;
-  if (!BarSlot) return false;
-  NoSubmenus = MenuEntries;
-  int col = XPosition + 1;
-  for (int m = 1; m <= NoSubmenus; ++m) {
-    std::string* first = MenuItems[m][1].empty() ? nullptr : &MenuItems[m][1];
-    MenuData[m] = {HotLetter(MenuBarText[m]), col, MenuBarText[m], first};
-    col += int(std::strlen(MenuBarText[m]));
-  }
-  EndPosition = col + 1;
-  DrawBar(1);
-  return true;
-}
-
-int InitSubmenu(int& Pos, int Menu) {
-  int W = int(MenuItems[Menu][1].size());
-  if (Pos + W > EndPosition) Pos = EndPosition - W;
-  NoSelection = 0;
-  while (NoSelection < MaxSelection && !MenuItems[Menu][NoSelection + 1].empty()) {
-    ++NoSelection;
-    std::string& item = MenuItems[Menu][NoSelection];
-    SelectionData[NoSelection] = {HotLetter(item.c_str()), &item};
-  }
-  for (int i = 0; i <= NoSelection + 1; ++i) {
-    SetMemAddress(Pos - 1, ListTopRow() + i);
-    SaveScreen(SaveSubmenu[i], W + 2);
-  }
-  CurrSelection = 1;
-  SubMenuPos = Pos;
-  ListWidth = W;
-  DrawList();
-  return W;
-}
-
-void ClearSubMenu(int Column, int Width) {
-  if (NoSelection == 0) return;
-  for (int i = 0; i <= NoSelection + 1; ++i) {
-    SetMemAddress(Column - 1, ListTopRow() + i);
-    RestoreScreen(SaveSubmenu[i], Width + 2);
-  }
-  NoSelection = 0;
-}
-
 // The cursor takes the shape of the current window's mode: a command run from the menu may
 // have switched to a window in the other mode.
 void ExitPulldown() {
   pulldown = false;
   SetCursorMode(PdSaveCursor);
   RestoreWindow(XPosition, YPosition + 1, BarWidth, BarHeight);
-  BarSlot = 0;
+  BarBoxSlot = 0;
   if (updateinsert) {
     updateinsert = false;
     ToggleInsert();
@@ -379,7 +181,7 @@ void pulldownmenu() {
   int key = NoKey;
   bool menuLeft = false;
   do {
-    SubMenuPos = TextColumn(CurrSubmenu);
+    SubMenuPos = EntryTextColumn(CurrSubmenu);
     if (MenuStatus > 0) {
       --MenuStatus;
     } else if (helpmenu) {
@@ -392,7 +194,7 @@ void pulldownmenu() {
     MoveOnBar(key);
     DrawEntry(CurrSubmenu, true);
     if (MenuStatus == 2) key = NoKey;
-    SubMenuPos = TextColumn(CurrSubmenu);
+    SubMenuPos = EntryTextColumn(CurrSubmenu);
     if (MenuData[CurrSubmenu].SubStart && (key == Enter || MenuStatus == 1))
       menuLeft = ListLoop(key);
   } while (!menuLeft && key != Enter && key != Esc);

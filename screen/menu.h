@@ -29,6 +29,18 @@ void WriteMain(const std::string& Entry, int Mode);
 void WriteSelection(const std::string& Item, int No, int Width, int Column, int Mode);
 // Puts back what the open list covered (its items at Column, Width wide); no list open after.
 void ClearSubMenu(int Column, int Width);
+// Column where the text of bar entry `menu` begins (its list's items go there).
+int EntryTextColumn(int menu);
+// Bar entry `menu`, lit or not.
+void DrawEntry(int menu, bool highlighted);
+// The whole bar with entry `current` lit, and its frame.
+void DrawBar(int current);
+// The open list at SubMenuPos, ListWidth wide, CurrSelection lit; its top corners join the
+// bar's bottom border.
+void DrawList();
+// The cells a command painted over the bar or the open list become what lies beneath them, so
+// that the painting shows once the menu is gone. Then DrawBar and DrawList show the menu again.
+void TakeOverPaintedCells();
 // Leaves the menu: cursor, rows 2-4 and the hint's place on row 1 put back, the window
 // repainted.
 void ExitPulldown();

@@ -14,8 +14,12 @@
 #include "files/files.h"
 #include "files/windows.h"
 #include "printing/printing.h"
+#include "screen/asciichart.h"
+#include "screen/dialogs.h"
+#include "screen/helpscreens.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 
 namespace {
@@ -64,6 +68,12 @@ void FlipReformatOptions() {
   getflags();
 }
 
+// As Alt-E: the row count the screen ends with becomes the default.
+void ToggleVideoMode() {
+  Defnorows = Toggle43lines();
+  getflags();
+}
+
 void Save() { Savefile(); }
 void SaveAs() { WriteFile(false); }
 void WriteBlock() { WriteFile(true); }
@@ -93,13 +103,10 @@ void DeleteBlock() {
 
 // ---- The table ------------------------------------------------------------------------------
 constexpr MenuMode L = LeaveFirst, S = StayInList, T = ThenLeave;
-constexpr const char* HelpScreens = "the help screens";
 constexpr const char* DirUtilities = "the directory utilities";
 constexpr const char* Printer = "printing";
 constexpr const char* ParamFile = "the parameter file";
 constexpr const char* Macros = "macros";
-constexpr const char* VideoModes = "the video modes";
-constexpr const char* Dialogs = "the option dialogs";
 
 const MenuCommand Unbound{nullptr, S, nullptr};
 
@@ -119,7 +126,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {nullptr, S, DirUtilities},  // Erase
         {FlipTimedSaves, T},       // auto saVe
         {exitfile, L},             // Quit
-        {nullptr, S, HelpScreens},   // Help
+        {dispfilemenu, S},         // Help
     },
     {
         // Print
@@ -137,7 +144,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {nullptr, S, Printer},     // Set printer...
         {nullptr, L, Printer},     // Mail merge...
         {nullptr, T, ParamFile},   // saVe settings
-        {nullptr, S, HelpScreens}, // Help
+        {dispPrint, S},            // Help
     },
     {
         // Windows
@@ -145,11 +152,11 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {togglewindow, T},         // Open
         {togglewindow, T},         // Switch
         {CloseWindow, L},          // Close
-        {nullptr, L, VideoModes},  // Zoom
-        {nullptr, T, Dialogs},     // Ascii chart
+        {zoomwindow, L},           // Zoom
+        {ShowAsciiTable, T},       // Ascii chart
         {nullptr, L, DirUtilities},  // Dos
         {nullptr, L, DirUtilities},  // Run a program
-        {nullptr, S, HelpScreens},   // Help
+        {dispwindow, S},           // Help
     },
     {
         // Defaults
@@ -158,20 +165,20 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {ToggleWordwrap, S},       // Word wrap
         {ToggleAutoIndent, S},     // Auto indent
         {MenuToggleGraphics, S},   // Graphics
-        {nullptr, L, VideoModes},  // EGA-VGA 43/50
+        {ToggleVideoMode, L},      // EGA-VGA 43/50
         {togglejustify, S},        // Justify text
         {ToggleWS, S},             // Format wordstar
         {FlipScrollBar, S},        // Scroll bar
         {FlipBackups, S},          // Make backup files
         {settabsize, S},           // Tab size
         {setundolimit, S},         // Undo limit
-        {nullptr, S, Dialogs},     // Colors...
-        {nullptr, S, Dialogs},     // time stamP options...
+        {GetColorOptions, S},      // Colors...
+        {TimeStampOptions, S},     // time stamP options...
         {FlipReformatOptions, S},  // refOrmat options
         {nullptr, S, DirUtilities},  // Default data directory
         {nullptr, T, ParamFile},   // saVe parameter file
         {nullptr, L, ParamFile},   // Read parameter file
-        {nullptr, S, HelpScreens}, // Help
+        {disppreferences, S},      // Help
     },
     {
         // Search
@@ -179,7 +186,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {Find, L},                 // Find
         {Replace, L},              // find/Replace
         {FindNext, L},             // Next
-        {nullptr, S, HelpScreens}, // Help
+        {dispsearch, S},           // Help
     },
     {
         // Go to
@@ -191,13 +198,13 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {GotoLine, T},             // Line
         {GotoMarker, T},           // Go marker
         {SetMarker, T},            // Set marker
-        {nullptr, S, HelpScreens}, // Help
+        {dispgoto, S},             // Help
     },
     {
         // Block
         {},
         {EditBlockBeginCommand, T},  // Begin
-        {EditBlockEndCommand, T},    // End
+        {EditBlockEndCommand, T},  // End
         {CopyBlock, L},            // Copy
         {MoveBlock, L},            // Move
         {ReadFileIn, L},           // Read
@@ -206,7 +213,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {EditBlockHide, T},        // Hide
         {nullptr, L, "spelling"},  // Spell check
         {nullptr, T, DirUtilities},  // word couNt
-        {nullptr, S, HelpScreens},   // Help
+        {dispblock, S},            // Help
     },
     {
         // Macros: entries 1-10 play macros 0-9
@@ -217,15 +224,22 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {nullptr, L, Macros},      // Define a macro
         {nullptr, T, Macros},      // Save macros
         {nullptr, T, Macros},      // Read macros
-        {nullptr, S, HelpScreens}, // Help
+        {dispMacro, S},            // Help
     },
     {
         // Help: one help screen each
         {},
-        {nullptr, S, HelpScreens}, {nullptr, S, HelpScreens}, {nullptr, S, HelpScreens},
-        {nullptr, S, HelpScreens}, {nullptr, S, HelpScreens}, {nullptr, S, HelpScreens},
-        {nullptr, S, HelpScreens}, {nullptr, S, HelpScreens}, {nullptr, S, HelpScreens},
-        {nullptr, S, HelpScreens}, {nullptr, S, HelpScreens},
+        {dispQuick, S},            // Quick commands
+        {dispWS, S},               // Wordstar commands
+        {dispfunction, S},         // Function keys
+        {dispPrint, S},            // Printing files
+        {dispblock, S},            // Block commands
+        {dispsearch, S},           // Search commands
+        {dispgoto, S},             // Go to commands
+        {disppreferences, S},      // Defaults
+        {dispwindow, S},           // wIndow commands
+        {dispfilemenu, S},         // fiLe commands
+        {dispMacro, S},            // Macro commands
     },
 };
 }  // namespace

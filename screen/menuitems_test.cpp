@@ -300,6 +300,76 @@ TEST(MenuItems, LeaveFirstStayOrLeaveAfter) {
   EXPECT_EQ(TestConsole().beeps, 1);
 }
 
+TEST(MenuItems, HelpScreensAndDialogsOpenOverTheListAndGiveItBack) {
+  struct Case {
+    const char* keys;
+    const char* shows;
+    int items;  // of the list open again afterwards
+  } cases[] = {
+      {"{F10}fh", "File Menu", 12},
+      {"{F10}ph", "Insert these markers", 14},
+      {"{F10}b{End}{Enter}", "Block Commands", 11},
+      {"{F1}q", "FORMATTING:", 11},
+      {"{F1}{End}{Enter}", "Macros", 11},
+      {"{F10}dc", "Text color", 18},
+      {"{F10}dp", "Time format...", 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StartEditor();
+    std::string shown;
+    int items = -1;
+    AtWaits({{[&] {
+                for (const std::string& row : VideoText(1, 25)) shown += row + "\n";
+              },
+              "{Esc}"},
+             {[&] { items = NoSelection; }, "{Esc}{Esc}"}});
+    Type(c.keys);
+    EXPECT_NE(shown.find(c.shows), std::string::npos) << shown;
+    EXPECT_EQ(items, c.items);
+    EXPECT_FALSE(pulldown);
+    EXPECT_TRUE(VideoMatchesScreen(1, 25));
+  }
+}
+
+TEST(MenuItems, AsciiChartLeavesTheMenuAfterwards) {
+  StartEditor();
+  std::string header;
+  AtWaits({{[&] { header = VideoText(3, 3, 3, 24)[0]; }, "{Esc}"}});
+  Type("{F10}wa");
+  EXPECT_EQ(header, "Ctl Dec Hx│Ctl Dec Hx│");
+  EXPECT_FALSE(pulldown);
+  EXPECT_TRUE(VideoMatchesScreen(1, 25));
+}
+
+TEST(MenuItems, FiftyLineModeAndZoomFromTheMenu) {
+  EditorStart tall;
+  tall.termRows = 50;
+  StartEditor(tall);
+  Type("{F10}de");
+  EXPECT_EQ(Physcrrows, 50);
+  EXPECT_EQ(Defnorows, 50);
+  EXPECT_EQ(OnOff(st45), " ON");
+  EXPECT_EQ(VideoCell(50, 80).Ch, 0x19) << "the window reaches row 50";
+  Type("{F10}de");
+  EXPECT_EQ(Physcrrows, 25);
+  EXPECT_EQ(OnOff(st45), "OFF");
+
+  StartEditor();  // 25 rows: no tall mode
+  std::string message;
+  AtWaits({{[&] { message = VideoLine(1).substr(0, 29); }, "{Esc}"}});
+  Type("{F10}de");
+  EXPECT_EQ(message, "EGA required for 43 line mode");
+  EXPECT_EQ(Physcrrows, 25);
+  EXPECT_EQ(OnOff(st45), "OFF");
+
+  StartEditor();
+  Type("{^O}o{Esc}{F10}wz");
+  EXPECT_TRUE(zoom);
+  Type("{F10}wz");
+  EXPECT_FALSE(zoom);
+}
+
 TEST(MenuItems, QuitFromTheMenuEndsTheEditor) {
   StartEditor();
   Type("{F10}fq");

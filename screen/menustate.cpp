@@ -8,6 +8,7 @@
 #include "printing/printing.h"
 #include "screen/menutexts.h"
 #include "screen/screen.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -21,6 +22,10 @@ int SubMenuPos = 0;
 int EndPosition = 0;
 int MenuStatus = 0;
 Character SaveSubmenu[MaxSave + 1][MaxListWidth + 2];
+int ListWidth = 0;
+int BarBoxSlot = 0;
+Character BarShown[BarHeight][BarWidth];
+Character ListShown[MaxSave + 1][MaxListWidth + 2];
 
 bool pulldown = false;
 bool updateinsert = false;
@@ -73,7 +78,11 @@ void ResetMenuState() {
   NoSubmenus = NoSelection = 0;
   CurrSubmenu = 1;
   CurrSelection = SubMenuPos = EndPosition = MenuStatus = 0;
-  for (auto& row : SaveSubmenu)
+  ListWidth = BarBoxSlot = 0;
+  for (auto* grid : {&SaveSubmenu, &ListShown})
+    for (auto& row : *grid)
+      for (Character& c : row) c = {0, 0};
+  for (auto& row : BarShown)
     for (Character& c : row) c = {0, 0};
   pulldown = updateinsert = helpmenu = exitsignal = firsttime = false;
   XPosition = YPosition = 1;
@@ -107,7 +116,7 @@ void getflags() {
   SetOnOff(st42, Wordwpdef);
   SetOnOff(st43, Autoindef);
   SetOnOff(st44, Graphics);
-  SetOnOff(st45, VideoModeRows == 43 || VideoModeRows == 50);
+  SetOnOff(st45, EgaIn43LineMode());
   SetOnOff(st46, justifyon);
   SetOnOff(st47, wsfile);
   SetOnOff(st48, scrollbar);

@@ -43,6 +43,12 @@ extern int EndPosition;    // column of the bar's right border
 extern int MenuStatus;     // passes of the bar loop still to run without reading a key
 // What the open list covers: row 4 (index 0) down to its bottom border, from its left border.
 extern Character SaveSubmenu[MaxSave + 1][MaxListWidth + 2];
+extern int ListWidth;      // width of the open list
+extern int BarBoxSlot;     // the bar box's slot on the saved-region stack; 0 without one
+// The bar (rows 2-4) and the open list as last drawn, to tell what a command painted over them.
+constexpr int BarWidth = 80, BarHeight = 3;
+extern Character BarShown[BarHeight][BarWidth];
+extern Character ListShown[MaxSave + 1][MaxListWidth + 2];
 
 extern bool pulldown;      // a pull-down menu is open: prompts hide the cursor, no ruler
 extern bool updateinsert;  // the Insert item was used: the insert toggle runs twice on leaving
