@@ -146,7 +146,10 @@ void ExitFromSubmenu(int Width) {
 int Getinput(int Width) {
   for (;;) {
     if (exitsignal) return Esc;
-    while (!EditKeypressed()) EditWaitForKey();
+    // A code already in the type-ahead queue comes first; the keyboard is polled only for the
+    // next one, so keys typed after it stay there for a command that reads the keyboard itself.
+    if (Circin == Circout)
+      while (!EditKeypressed()) EditWaitForKey();
     int c = EditGetinput();
     if (c == NoKey) continue;
     if (c == 0) {  // an extended key's prefix: its code means nothing here either

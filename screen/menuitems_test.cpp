@@ -340,6 +340,14 @@ TEST(MenuItems, AsciiChartLeavesTheMenuAfterwards) {
   EXPECT_EQ(header, "Ctl Dec Hx│Ctl Dec Hx│");
   EXPECT_FALSE(pulldown);
   EXPECT_TRUE(VideoMatchesScreen(1, 25));
+
+  // The chart reads the keyboard itself: an Esc typed ahead closes it and is no undo.
+  StartEditor();
+  SetText({"one", "two"});
+  Type("{^Y}");
+  Type("{F10}wa{Esc}");
+  EXPECT_FALSE(pulldown);
+  EXPECT_EQ(TextLines(), Lines{"two"});
 }
 
 TEST(MenuItems, FiftyLineModeAndZoomFromTheMenu) {
