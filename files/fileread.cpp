@@ -102,6 +102,7 @@ void ReadInto(const std::string& name) {
     ErrorCheck(code);
     return;
   }
+  DosStampOfHandle(f, LastRead.form.disk);
   int64_t size = 0;
   if (DosFileSize(f, size) == 0 && size == 0) {
     if (int closed = DosClose(f)) ErrorCheck(closed);
@@ -200,6 +201,7 @@ void ReadInto(const std::string& name) {
 }  // namespace
 
 void EditFileRead(const std::string& name) {
+  LastRead = ReadReport{};
   if (name.empty()) return;
   EditChangeFlag = true;
   ReadInto(name);

@@ -257,13 +257,13 @@ TEST(FileNames, ProcessFileNameGivesFullNormalisedPathsKeepingCase) {
   }
 }
 
-TEST(FileNames, BackupNameReplacesTheLastPartsExtension) {
+TEST(FileNames, BackupNameKeepsTheWholeName) {
   struct {
     const char* in;
     const char* out;
-  } cases[] = {{"/d/LETTER.TXT", "/d/LETTER.BAK"}, {"/d/README", "/d/README.BAK"},
-               {"/d.x/README", "/d.x/README.BAK"}, {"/d/a.b.c", "/d/a.b.BAK"},
-               {"/d/.profile", "/d/.profile.BAK"}, {"notes.txt", "notes.BAK"}};
+  } cases[] = {{"/d/LETTER.TXT", "/d/LETTER.TXT.BAK"}, {"/d/README", "/d/README.BAK"},
+               {"/d.x/README", "/d.x/README.BAK"},    {"/d/a.b.c", "/d/a.b.c.BAK"},
+               {"/d/a.c", "/d/a.c.BAK"},              {"/d/.profile", "/d/.profile.BAK"}};
   for (auto& c : cases) EXPECT_EQ(BackupName(c.in), c.out) << c.in;
 }
 }  // namespace

@@ -111,6 +111,7 @@ void SwapChangeFlags() {
   EditChangeFlag = SaveChangeFlag;
   SaveChangeFlag = TempChangeFlag;
   std::swap(FileExist, SaveFileExist);
+  std::swap(FileForm, SaveFileForm);
 }
 
 void ExpandWorkFilename() {
@@ -131,6 +132,7 @@ void CloseOpenBox() {
 // Step 6 of opening: what the probe of the file found decides what happens.
 // Returns false when opening ends here (the error path has already closed and repainted).
 bool ProbeAndRead() {
+  FileForm = TextForm{};
   DosHandle probe;
   iocode = DosOpenRead(WorkFilename, probe);
   if (iocode == 0) {
@@ -154,6 +156,7 @@ bool ProbeAndRead() {
     IOSave = 0;
     Abortcmd = false;
     EditFileRead(WorkFilename);
+    FileForm = LastRead.form;
     if (IOSave != 0 || Abortcmd) {
       // Only part of the file is in the text (^U, short memory, a read error). Saved under the
       // file's name it would cut the file short, so the text keeps no name until given one.
@@ -236,6 +239,7 @@ bool OKtoAbandon() {
 
 void ClearFile() {
   EditWindowDeleteText();
+  FileForm = TextForm{};
   NoWorkfile = true;
   EditChangeFlag = false;
   EditRepaintAll();
@@ -356,6 +360,7 @@ void OpenWindow() {
   DispFileName();
   SwapChangeFlags();
   FileExist = false;  // the new window has no file yet
+  FileForm = TextForm{};
   rulerline(Tabdef);
   SetCursorForInsertflag();
   OpenFile(true);
