@@ -1,5 +1,6 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
 
 const char32_t Cp437ToUnicode[256] = {
@@ -39,21 +40,50 @@ const char32_t Cp437ToUnicode[256] = {
 
 int UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return int(cp);
-  // Characters with two common Unicode forms.
-  switch (cp) {
-    case 0x03B2: return 0xE1;  // beta, drawn like sharp s
-    case 0x03BC: return 0xE6;  // mu
-    case 0x2211: return 0xE4;  // n-ary sum
-    case 0x2126: return 0xEA;  // ohm
-    case 0x00F8: case 0x2205: return 0xED;  // o with stroke, empty set
-    case 0x2208: case 0x20AC: return 0xEE;  // element of, euro (the closest the set has)
-    default: break;
-  }
   for (int i = 0; i < 256; ++i) {
     if (i >= 0x20 && i < 0x7F) continue;
     if (Cp437ToUnicode[i] == cp) return i == 0 ? 0x20 : i;
   }
   return -1;
+}
+
+int TextToCp437(char32_t cp) {
+  if (cp < 0x80) return int(cp);
+  // Every entry from 0x80 up lies below U+2600: a direct table, as files can hold millions.
+  constexpr char32_t TableEnd = 0x2600;
+  static const auto table = [] {
+    std::array<uint8_t, TableEnd> t{};
+    for (int i = 0x80; i < 256; ++i) t[Cp437ToUnicode[i]] = uint8_t(i);
+    return t;
+  }();
+  if (cp >= TableEnd || table[cp] == 0) return -1;
+  return table[cp];
+}
+
+int DecodeUtf8(const uint8_t* p, size_t n, char32_t& cp) {
+  if (n == 0) return 0;
+  uint8_t c = p[0];
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  int len;
+  char32_t min;
+  if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80, cp = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) len = 3, min = 0x800, cp = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) len = 4, min = 0x10000, cp = c & 0x07;
+  else return -1;
+  for (int i = 1; i < len; ++i) {
+    if (size_t(i) >= n) return 0;
+    if ((p[i] & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (p[i] & 0x3F);
+    // Overlong forms, surrogates and values past the last are known from the second byte.
+    if (i == 1) {
+      char32_t lo = cp << (6 * (len - 2)), hi = lo | ((char32_t(1) << (6 * (len - 2))) - 1);
+      if (hi < min || (lo >= 0xD800 && hi <= 0xDFFF) || lo > 0x10FFFF) return -1;
+    }
+  }
+  return len;
 }
 
 char Cp437ToAscii(uint8_t code) {
@@ -107,4 +137,53 @@ int EncodeUtf8(char32_t cp, char* out) {
   out[2] = char(0x80 | ((cp >> 6) & 0x3F));
   out[3] = char(0x80 | (cp & 0x3F));
   return 4;
+}
+
+namespace {
+// The screen form of a UTF-8 name, when every character of it converts.
+bool NameConverts(const std::string& name, std::string& screen) {
+  screen.clear();
+  const auto* p = reinterpret_cast<const uint8_t*>(name.data());
+  size_t n = name.size();
+  for (size_t i = 0; i < n;) {
+    char32_t cp;
+    int len = DecodeUtf8(p + i, n - i, cp);
+    if (len <= 0) return false;
+    int code = TextToCp437(cp);
+    if (code < 0) return false;
+    screen += char(code);
+    i += size_t(len);
+  }
+  return true;
+}
+
+std::string Utf8Of(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    char buf[4];
+    if (c < 0x80) out += char(c);
+    else out.append(buf, size_t(EncodeUtf8(Cp437ToUnicode[c], buf)));
+  }
+  return out;
+}
+}  // namespace
+
+std::string NameToScreen(const std::string& name) {
+  std::string screen;
+  return NameConverts(name, screen) ? screen : name;
+}
+
+std::string NameFromScreen(const std::string& text, const std::string& offered) {
+  std::string shown;
+  if (NameConverts(offered, shown)) return text == shown ? offered : Utf8Of(text);
+  // The offered name is shown byte for byte: what the edit left of its start and its end is
+  // still those bytes; only what lies between was typed.
+  size_t prefix = 0, suffix = 0;
+  size_t most = std::min(text.size(), offered.size());
+  while (prefix < most && text[prefix] == offered[prefix]) ++prefix;
+  while (suffix < most - prefix &&
+         text[text.size() - 1 - suffix] == offered[offered.size() - 1 - suffix])
+    ++suffix;
+  return offered.substr(0, prefix) + Utf8Of(text.substr(prefix, text.size() - prefix - suffix)) +
+         offered.substr(offered.size() - suffix);
 }
