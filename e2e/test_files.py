@@ -45,7 +45,7 @@ def test_open_edit_save_keeps_a_backup():
             assert tam.row(4).startswith("thank you."), tam.dump()
             tam.type("Hello. ")
             tam.key("F2")
-            wait_file(tam, path, b"Hello. Dear Sir,\r\nthank you.\r\n")
+            wait_file(tam, path, b"Hello. Dear Sir,\nthank you.\n")  # LF lines stay LF
             assert read(os.path.join(work, "Letter.txt.BAK")) == b"Dear Sir,\nthank you.\n"
             tam.send(ctrl("k") + b"x")  # saved: no question
             assert tam.wait_exit() == 0

@@ -27,6 +27,7 @@ TEST_P(ReadFormatTest, GivesTheLines) {
   ScratchDir dir;
   WriteBytes(dir / "f", GetParam().bytes);
   StartEditor();
+  Keys("{Pause}{Esc}");  // for the message of data after a ^Z
   EditFileRead(dir / "f");
   EXPECT_EQ(CurrentText(), GetParam().lines);
   EXPECT_EQ(CurrentText(), ModelRead(GetParam().bytes));
@@ -113,6 +114,7 @@ TEST(ReadPlace, NothingReadIntoATextAddsNoLine) {
   WriteBytes(dir / "eof", "\x1a" "after the end\r\n");
   StartEditor();
   SetText({"alpha", "beta"});
+  Keys("{Pause}{Esc}");
   EditFileRead(dir / "eof");
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"alpha", "beta"}));
   EXPECT_EQ(Curwin->Curline, Curwin->Topline);

@@ -8,6 +8,7 @@
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "files/linewriter.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -230,7 +231,7 @@ bool WriteFile(bool block) {
   CharFilter = FileCharFilter;
   EdFastWrite("Filename:", 10, 3, WLowColor >> 8);
   std::string& remembered = block ? BlockFilename : WriteFilename;
-  std::string answer = GetString(13, 10, 65, remembered, false);
+  std::string answer = GetString(13, 10, 65, NameToScreen(remembered), false);
   uint16_t cursor = GetCursorMode();
   SetCursorMode(CursorOff);
   auto close = [&](bool result) {
@@ -240,6 +241,7 @@ bool WriteFile(bool block) {
   };
   if (answer == "\x1b") answer.clear();
   if (answer.empty()) return close(false);
+  answer = NameFromScreen(answer, remembered);
   // The prompt gets back what was typed; a full path may not fit its 65 columns.
   remembered = answer;
   std::string name = answer;

@@ -7,6 +7,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -23,6 +24,7 @@ constexpr int OnlyWindowMsg = 23;
 constexpr int NoMemoryMsg = 35;
 constexpr int MaxWindowsMsg = 220;
 constexpr int NoDirectoryListMsg = 244;
+constexpr int ShownAsBytesMsg = 252;
 constexpr int PromptRow = 10;
 constexpr uint8_t Esc = 27;
 constexpr uint8_t HardEnd = 1;
@@ -166,6 +168,9 @@ bool ProbeAndRead() {
       return true;
     }
     NoWorkfile = false;
+    // What a save could not write back as it was read is said once, now; the first save asks.
+    if (FileForm.askFirst != 0) ErrorCheck(FileForm.askFirst);
+    else if (LastRead.shownAsBytes) ErrorCheck(ShownAsBytesMsg);
     return true;
   }
   EdFastWrite(Padded("File is new. Create the file? (Y/N):", 50), OpenY + 2, 3, WNormColor >> 8);
@@ -203,9 +208,11 @@ void OpenFile(bool ask, bool repaint) {
   EdFastWrite(Padded("Enter file name, <ENTER>, or <ESC>", 50), OpenY + 2, 3, WNormColor >> 8);
   if (ask) {
     MenuColor = WNormColor;
-    WorkFilename = GetString(OpenNameCol, OpenY + 1, OpenNameMax, WorkFilename, false);
+    std::string typed = GetString(OpenNameCol, OpenY + 1, OpenNameMax, NameToScreen(WorkFilename), false);
+    WorkFilename = typed == std::string(1, char(Esc)) ? typed : NameFromScreen(typed, WorkFilename);
   } else {
-    EdFastWrite(WorkFilename.substr(0, OpenNameMax), OpenY + 1, OpenNameCol, WNormColor >> 8);
+    EdFastWrite(NameToScreen(WorkFilename).substr(0, OpenNameMax), OpenY + 1, OpenNameCol,
+                WNormColor >> 8);
   }
   SetCursorMode(CursorOff);
   if (WorkFilename == std::string(1, char(Esc))) WorkFilename.clear();

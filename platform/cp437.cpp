@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 const char32_t Cp437ToUnicode[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
@@ -137,6 +138,93 @@ int EncodeUtf8(char32_t cp, char* out) {
   out[2] = char(0x80 | ((cp >> 6) & 0x3F));
   out[3] = char(0x80 | (cp & 0x3F));
   return 4;
+}
+
+namespace {
+// Bytes of ASCII from p on, eight at a time where possible.
+size_t AsciiRun(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+void ScanPiece(Utf8Scan& s, const uint8_t* p, size_t n, size_t& i) {
+  while (i < n && s.valid) {
+    i += AsciiRun(p + i, n - i);
+    if (i >= n) break;
+    char32_t cp;
+    int len = DecodeUtf8(p + i, n - i, cp);
+    if (len == 0) break;  // cut off: the next piece has the rest
+    if (len < 0) {
+      s.valid = false;
+      break;
+    }
+    s.multibyte = true;
+    if (s.convertible && TextToCp437(cp) < 0) s.convertible = false;
+    i += size_t(len);
+  }
+}
+}  // namespace
+
+void Utf8ScanFeed(Utf8Scan& s, const uint8_t* p, size_t n) {
+  if (!s.valid) return;
+  size_t i = 0;
+  if (s.tailLength > 0) {
+    // The cut-off character, completed from the start of this piece.
+    uint8_t joined[8];
+    size_t more = std::min(n, sizeof joined - s.tailLength);
+    std::memcpy(joined, s.tail, s.tailLength);
+    std::memcpy(joined + s.tailLength, p, more);
+    size_t j = 0, had = s.tailLength;
+    s.tailLength = 0;
+    ScanPiece(s, joined, had + more, j);
+    if (!s.valid) return;
+    if (j < had) {  // still cut off: this piece was too short to finish it
+      std::memcpy(s.tail, joined + j, had + more - j);
+      s.tailLength = had + more - j;
+      return;
+    }
+    i = j - had;
+  }
+  ScanPiece(s, p, n, i);
+  if (s.valid && i < n) {
+    std::memcpy(s.tail, p + i, n - i);
+    s.tailLength = n - i;
+  }
+}
+
+void Utf8ScanEnd(Utf8Scan& s) {
+  if (s.tailLength > 0) s.valid = false;
+  s.tailLength = 0;
+}
+
+bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out) {
+  size_t i = 0, o = 0;
+  while (i < n) {
+    size_t run = AsciiRun(p + i, n - i);
+    if (o != i) std::memmove(p + o, p + i, run);
+    i += run;
+    o += run;
+    if (i >= n) break;
+    char32_t cp;
+    int len = DecodeUtf8(p + i, n - i, cp);
+    if (len == 0) break;
+    int code = len < 0 ? -1 : TextToCp437(cp);
+    if (code < 0) {
+      taken = i;
+      out = o;
+      return false;
+    }
+    p[o++] = uint8_t(code);
+    i += size_t(len);
+  }
+  taken = i;
+  out = o;
+  return true;
 }
 
 namespace {

@@ -20,6 +20,23 @@ char Cp437ToAscii(uint8_t code);
 // Appends the UTF-8 bytes of cp to out; returns the number of bytes (1..4).
 int EncodeUtf8(char32_t cp, char* out);
 
+// Follows UTF-8 text through the pieces it is read in: whether it is valid UTF-8, holds
+// characters past ASCII, and whether all of those have text entries.
+struct Utf8Scan {
+  bool valid = true;
+  bool multibyte = false;
+  bool convertible = true;
+  uint8_t tail[4];          // a character cut off at the end of the last piece
+  size_t tailLength = 0;
+};
+void Utf8ScanFeed(Utf8Scan& scan, const uint8_t* p, size_t n);
+// The end of the text: a character still cut off is not UTF-8.
+void Utf8ScanEnd(Utf8Scan& scan);
+// Decodes UTF-8 into code page 437 in place (never longer): the characters of p[0..n) go to
+// p[0..out); taken is the count of bytes used, less a character cut off at the end. False when
+// a character is not UTF-8 or has no text entry.
+bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out);
+
 // File names are bytes on disk (UTF-8, as Linux names are) and code page 437 on the screen.
 // The screen form of a name: its letters when it is UTF-8 that converts, else its bytes as
 // they are.

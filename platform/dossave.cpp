@@ -2,6 +2,7 @@
 // one, or the old file rewritten in place; the backup secured first; owner, permissions and
 // extended attributes kept.
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/xattr.h>
@@ -214,6 +215,11 @@ bool LinkToBackup(const std::string& target, const std::string& backup) {
 // Room for size bytes of the file in place, before a byte of it is overwritten.
 int ReserveRoom(int fd, int64_t size, const struct stat& st) {
   if (size <= 0) return 0;
+  // A reservation is not held to the file-size limit; the writes would be, half-way.
+  rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      uint64_t(size) > uint64_t(limit.rlim_cur))
+    return WriteErrorCode;
   if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, off_t(size)) == 0) return 0;
   if (errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
     return DosErrorFromErrno(errno, DosOp::Write, "");
