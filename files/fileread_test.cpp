@@ -269,3 +269,30 @@ TEST(FileNames, BackupNameKeepsTheWholeName) {
   for (auto& c : cases) EXPECT_EQ(BackupName(c.in), c.out) << c.in;
 }
 }  // namespace
+
+// Names are bytes on disk (UTF-8) and letters on the screen, both ways.
+TEST(FileNames, NonAsciiNamesShowAsThemselvesAndTypedOnesNameTheirFile) {
+  ScratchDir dir;
+  WriteBytes(dir / "caf\xc3\xa9.txt", "x\n");
+  StartEditor({.args = {dir / "caf\xc3\xa9.txt"}, .startKeys = ""});
+  EXPECT_NE(VideoRowBytes(1).find("caf\x82.txt"), std::string::npos) << VideoRowBytes(1);
+  // Typed letters past ASCII go into the name, which the file then has in UTF-8.
+  Type("{Ctrl-F2}" + dir.path + "/r\xc3\xa9sum\xc3\xa9 \xc3\xbc.txt{Enter}");
+  std::string typed = dir / "r\xc3\xa9sum\xc3\xa9 \xc3\xbc.txt";
+  EXPECT_EQ(WorkFilename, typed);
+  EXPECT_EQ(ReadBytes(typed), "x\n");
+  EXPECT_NE(VideoRowBytes(1).find("r\x82sum\x82 \x81.txt"), std::string::npos);
+}
+
+TEST(FileNames, ANameThatDoesNotConvertKeepsItsBytes) {
+  ScratchDir dir;
+  std::string name = dir / "\xe4\xb8\x8d-caf\xe9.txt";  // a CJK letter and a Latin-1 byte
+  WriteBytes(name, "old\n");
+  StartEditor({.args = {name}, .startKeys = ""});
+  Type("new {F2}");
+  EXPECT_EQ(ReadBytes(name), "new old\n");
+  // Offered again when the text is abandoned, and taken as it stands, it opens the same file.
+  Type("{^K}q{Enter}");
+  EXPECT_EQ(WorkFilename, name);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"new old"});
+}

@@ -162,3 +162,15 @@ TEST(FormLoad, ReadBlockFollowsTheTextsForm) {
   EXPECT_EQ(ReadBytes(dir / "bytes"), "caf\x82\r\n\xc3\xa9t\xc3\xa9\r\n");
 }
 }  // namespace
+
+namespace {
+// A rescue copy is what a save would have written.
+TEST(FormRescue, TheCopyHasTheTextsLineEndsAndEncoding) {
+  ScratchDir dir;
+  WriteBytes(dir / "f", "caf\xc3\xa9\nend");
+  StartEditor({.args = {dir / "f"}, .startKeys = ""});
+  Type("x");
+  EXPECT_EQ(EmergencySave().size(), 1u);
+  EXPECT_EQ(ReadBytes(dir / "f.tam-saved"), "xcaf\xc3\xa9\nend");
+}
+}  // namespace

@@ -113,6 +113,47 @@ TEST(Cp437, TypedCharactersWithoutAnExactEntryAreRefused) {
   }
 }
 
+// A file is read in pieces that may end inside a character: cut anywhere, the verdict is the
+// one for the whole text.
+TEST(Cp437, Utf8ScanGivesTheSameVerdictWhereverThePiecesEnd) {
+  struct {
+    std::string text;
+    bool valid, multibyte, convertible;
+  } cases[] = {{"plain ascii", true, false, true},
+               {"caf\xc3\xa9 \xe2\x95\x94", true, true, true},
+               {"\xe4\xb8\x8d and \xc3\xa9", true, true, false},
+               {"\xf0\x9f\x98\x80", true, true, false},
+               {"caf\xe9", false, false, true},
+               {"\xc0\xaf", false, false, true},         // overlong
+               {"\xed\xa0\x80", false, false, true},     // a surrogate
+               {"cut \xe2\x95", false, false, true}};    // ends inside a character
+  for (auto& c : cases) {
+    const auto* p = reinterpret_cast<const uint8_t*>(c.text.data());
+    for (size_t a = 0; a <= c.text.size(); ++a) {
+      for (size_t b = a; b <= c.text.size(); ++b) {
+        Utf8Scan scan;
+        Utf8ScanFeed(scan, p, a);
+        Utf8ScanFeed(scan, p + a, b - a);
+        Utf8ScanFeed(scan, p + b, c.text.size() - b);
+        Utf8ScanEnd(scan);
+        EXPECT_EQ(scan.valid, c.valid) << c.text << " cut at " << a << ", " << b;
+        if (c.valid) {
+          EXPECT_EQ(scan.multibyte, c.multibyte) << c.text;
+          EXPECT_EQ(scan.convertible, c.convertible) << c.text;
+        }
+      }
+    }
+  }
+  uint8_t text[] = "a\xc3\xa9" "b\xe2\x95\x94\xe2";
+  size_t taken, out;
+  EXPECT_TRUE(Utf8ToCp437InPlace(text, sizeof text - 1, taken, out));
+  EXPECT_EQ(taken, 7u);  // the cut-off last character is left for the next piece
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text), out), "a\x82" "b\xc9");
+  uint8_t bad[] = "ok\xe4\xb8\x8d";
+  EXPECT_FALSE(Utf8ToCp437InPlace(bad, sizeof bad - 1, taken, out));
+  EXPECT_EQ(taken, 2u);
+}
+
 TEST(Cp437, FileNamesShowAsThemselvesAndTypedNamesAreUtf8) {
   // On the screen: a UTF-8 name that converts shows its letters; any other stays bytes.
   EXPECT_EQ(NameToScreen("/d/caf\xc3\xa9.txt"), "/d/caf\x82.txt");
