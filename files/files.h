@@ -55,10 +55,13 @@ void ResetFiles();
 // ---- Reading ---------------------------------------------------------------------------------
 // Reads the file into the current window's text: into its one blank line, or after the cursor
 // line, the cursor staying on the first line read. Lines end at LF, a CR or soft return (141)
-// before it dropped (the soft return makes the line soft-ended, end mark 0); longer lines are
-// cut into 255-column lines; the first ^Z ends the data. An empty name does nothing. A window
+// before it dropped (the soft return makes the line soft-ended, end mark 0; a valid UTF-8 file
+// has none); longer lines are cut into 255-column lines; the first ^Z ends the data, with
+// message 251 when other data follows it. A UTF-8 file that code page 437 holds is read as its
+// letters into an empty text or a text read that way. An empty name does nothing. A window
 // named "NONAME" takes the name. Sets EditChangeFlag and realigns. Failures show their
-// message; lines read before a failure, ^U or the memory running short stay.
+// message; lines read before a failure, ^U or the memory running short stay. LastRead tells
+// how the file was written and what a save would change.
 void EditFileRead(const std::string& name);
 // ^K R: asks for a file name and reads that file in after the cursor line.
 void ReadBlock();

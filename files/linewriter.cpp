@@ -61,12 +61,20 @@ size_t TextBytes(const uint8_t* text, int n, bool utf8, uint8_t* out) {
   }
   const HighCodes& high = Utf8Of();
   size_t used = 0;
-  for (int i = 0; i < n; ++i) {
-    uint8_t c = text[i];
+  for (int i = 0; i < n;) {
+    uint64_t w;
+    if (i + 8 <= n && (std::memcpy(&w, text + i, 8), !(w & 0x8080808080808080ull))) {
+      std::memcpy(out + used, &w, 8);  // eight ASCII bytes at once
+      i += 8;
+      used += 8;
+      continue;
+    }
+    uint8_t c = text[i++];
     if (c < 0x80) {
       out[used++] = c;
     } else {
-      std::memcpy(out + used, high.bytes[c - 0x80], high.length[c - 0x80]);
+      // Three bytes copied whatever the length: each character has room for three.
+      std::memcpy(out + used, high.bytes[c - 0x80], MostUtf8Bytes);
       used += high.length[c - 0x80];
     }
   }

@@ -157,7 +157,13 @@ void ScanPiece(Utf8Scan& s, const uint8_t* p, size_t n, size_t& i) {
     i += AsciiRun(p + i, n - i);
     if (i >= n) break;
     char32_t cp;
-    int len = DecodeUtf8(p + i, n - i, cp);
+    int len;
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      cp = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);  // the common two-byte letters
+      len = 2;
+    } else {
+      len = DecodeUtf8(p + i, n - i, cp);
+    }
     if (len == 0) break;  // cut off: the next piece has the rest
     if (len < 0) {
       s.valid = false;
@@ -205,14 +211,23 @@ void Utf8ScanEnd(Utf8Scan& s) {
 bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out) {
   size_t i = 0, o = 0;
   while (i < n) {
-    size_t run = AsciiRun(p + i, n - i);
-    if (o != i) std::memmove(p + o, p + i, run);
-    i += run;
-    o += run;
+    // ASCII moves down eight bytes at a time (the output never passes the input).
+    for (uint64_t w; i + 8 <= n; i += 8, o += 8) {
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      std::memcpy(p + o, &w, 8);
+    }
+    while (i < n && p[i] < 0x80) p[o++] = p[i++];
     if (i >= n) break;
     char32_t cp;
-    int len = DecodeUtf8(p + i, n - i, cp);
-    if (len == 0) break;
+    int len;
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      cp = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);  // the common two-byte letters
+      len = 2;
+    } else {
+      len = DecodeUtf8(p + i, n - i, cp);
+      if (len == 0) break;
+    }
     int code = len < 0 ? -1 : TextToCp437(cp);
     if (code < 0) {
       taken = i;
