@@ -142,10 +142,12 @@ bool TextIsEmpty(Pwindesc w) {
 size_t BufferSizeFor(size_t free) { return free >= RoomyHeap ? FullBuffer : free / 4; }
 
 // A first pass over the file up to its first ^Z: is it UTF-8, and does code page 437 hold all
-// of it? Leaves the file at its start again. False (message set) on a read error or ^U.
+// of it? Leaves the file at its start again. False (message set) on a read error or ^U. No
+// further than the memory could hold: a file that large is only read in part anyway.
 bool ScanEncoding(DosHandle f, uint8_t* buf, size_t size, Utf8Scan& scan, ReadState& r) {
   constexpr int ChunksPerPoll = 32;  // the scan is quick: ^U is looked for every megabyte
-  for (int chunks = 1;; ++chunks) {
+  size_t budget = MemMaxAvail(), scanned = 0;
+  for (int chunks = 1; scanned <= budget; ++chunks) {
     if (chunks % ChunksPerPoll == 0) {
       EditKeypressed();
       if (Abortcmd) return false;
@@ -157,9 +159,12 @@ bool ScanEncoding(DosHandle f, uint8_t* buf, size_t size, Utf8Scan& scan, ReadSt
     }
     auto* z = static_cast<uint8_t*>(std::memchr(buf, CtrlZ, got));
     Utf8ScanFeed(scan, buf, z ? size_t(z - buf) : got);
-    if (got == 0 || z || !scan.valid) break;
+    scanned += got;
+    if (got == 0 || z || !scan.valid) {
+      Utf8ScanEnd(scan);
+      break;
+    }
   }
-  Utf8ScanEnd(scan);
   if (DosRewind(f) != 0) {
     r.message = ReadError;
     return false;

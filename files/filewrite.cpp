@@ -1,5 +1,5 @@
-// Writing text files: the line writer, saving with backups, writing a block or the text under a
-// new name.
+// Writing text files: saving with backups and the questions before it, writing a block or the
+// text under a new name.
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -163,8 +163,7 @@ void Saved(const DosFileStamp& stamp) {
 // True when the save may go on.
 bool SaveAllowed(bool timed) {
   DosFileStamp now = DosStampOf(WorkFilename);
-  const DosFileStamp& then = FileForm.disk;
-  if (!(now == then) && (now.present || then.present)) {
+  if (!(now == FileForm.disk)) {
     if (timed) {
       ErrorCheck(ChangedOnDiskSkipped);
       return false;
