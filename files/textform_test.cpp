@@ -174,3 +174,16 @@ TEST(FormRescue, TheCopyHasTheTextsLineEndsAndEncoding) {
   EXPECT_EQ(ReadBytes(dir / "f.tam-saved"), "xcaf\xc3\xa9\nend");
 }
 }  // namespace
+
+namespace {
+// Each window's text keeps its own form through the switches between them.
+TEST(FormWindows, EachTextIsSavedItsOwnWay) {
+  ScratchDir dir;
+  WriteBytes(dir / "lf", "top\n");
+  WriteBytes(dir / "crlf", "caf\xc3\xa9\r\nbottom");
+  StartEditor({.args = {dir / "lf", dir / "crlf"}, .startKeys = ""});
+  Type("2{F2}{Alt-W}1{F2}{Alt-W}3{F2}");  // the first file's window is current at the start
+  EXPECT_EQ(ReadBytes(dir / "lf"), "23top\n");
+  EXPECT_EQ(ReadBytes(dir / "crlf"), "1caf\xc3\xa9\r\nbottom");
+}
+}  // namespace
