@@ -17,6 +17,7 @@
 #include "screen/status.h"
 #include "settings/macros.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -42,6 +43,7 @@ void ResetAllSubsystems() {
   ResetPrinting();
   ResetSettings();
   ResetMacros();
+  ResetSpelling();
   std::memset(VideoMem, 0, sizeof VideoMem);
 }
 
