@@ -39,22 +39,34 @@ bool DecodeUtf8(const std::string& s, size_t& i, char32_t& cp) {
   return true;
 }
 
+// The code page 437 character that is exactly this one (no look-alikes); -1 for none.
+int ExactCp437(char32_t cp) {
+  if (cp < 0x80) return int(cp);
+  for (int i = 0x80; i < 0x100; ++i)
+    if (Cp437ToUnicode[i] == cp) return i;
+  return -1;
+}
+
 // A line that is UTF-8 with characters beyond ASCII, as code page 437; any other line as it
-// stands. False when a character has no code page 437 code.
+// stands. False when a character beyond ASCII has no code page 437 code or is no letter of a
+// word (a word of the list cannot hold it, and splitting there would make fragments words).
 bool ToCp437(const std::string& line, std::string& out) {
   bool ascii = true;
   for (char c : line) ascii &= uint8_t(c) < 0x80;
   out = line;
   if (ascii) return true;
   std::string converted;
-  for (size_t i = 0; i < line.size();) {
+  bool utf8 = true;
+  for (size_t i = 0; i < line.size() && utf8;) {
     char32_t cp;
-    if (!DecodeUtf8(line, i, cp)) return true;  // not UTF-8: code page 437 bytes already
-    int code = cp < 0x80 ? int(cp) : UnicodeToCp437(cp);
+    utf8 = DecodeUtf8(line, i, cp);
+    int code = utf8 ? ExactCp437(cp) : 0;
     if (code < 0) return false;
     converted += char(code);
   }
-  out = converted;
+  if (utf8) out = converted;
+  for (char c : out)
+    if (uint8_t(c) >= 0x80 && !IsLightChar(uint8_t(c))) return false;
   return true;
 }
 

@@ -7,7 +7,8 @@
 // characters), leading apostrophes are skipped, a trailing 's (on a word of more than two) and
 // a trailing apostrophe are left off, words are raised to upper case and cut to 32 characters.
 // One-letter words are always known and are not stored. A line in UTF-8 is read as code page
-// 437; a line with a character code page 437 lacks is left out whole.
+// 437; a line with a character beyond ASCII that code page 437 lacks, or that is no letter of
+// a word, is left out whole.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,7 +18,7 @@ struct WordListStats {
   int words = 0;         // distinct words kept
   int repeated = 0;      // words met again (after raising to upper case and the rules above)
   int oneLetter = 0;     // one-letter words left out
-  int unconvertible = 0; // lines left out for a character outside code page 437
+  int unconvertible = 0; // lines left out for a character beyond ASCII a word cannot hold
 };
 
 // The distinct words of a list, in the order they first appear.

@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
   std::printf("tam-mkdict: %s: %d lines, %d words (%d repeated, %d of one letter left out",
               listPath.c_str(), listStats.lines, listStats.words, listStats.repeated,
               listStats.oneLetter);
-  if (listStats.unconvertible) std::printf(", %d lines outside code page 437", listStats.unconvertible);
+  if (listStats.unconvertible) std::printf(", %d lines with characters no word holds", listStats.unconvertible);
   std::printf(")\n  ZORMAIN.DIC: %zu bytes, %d words in %d blocks, largest %d bytes (sound key %s)\n",
               mainDict.size(), mainStats.words, mainStats.blocks, mainStats.largestBlock,
               mainStats.largestKey.c_str());

@@ -93,11 +93,19 @@ void HideCursorAndRepaint() {
   WriteInProgress();
 }
 
-// A key typed during the scan: everything waiting at the keyboard is dropped and the user asked
-// whether to stop. True to stop.
+// Keys the user typed: at the keyboard, or already taken into the type-ahead queue by a
+// repaint's poll (codes a macro is playing do not count, so a macro can answer the menus).
+bool KeyTyped() {
+  int queued = (Circin - Circout + Deftypahd) % Deftypahd;
+  return BiosKeyWaiting() || queued > i_EditUsercommandInput;
+}
+
+// A key typed during the scan: every key waiting is dropped and the user asked whether to
+// stop. True to stop.
 bool StopAsked() {
-  if (!BiosKeyWaiting()) return false;
+  if (!KeyTyped()) return false;
   while (BiosKeyWaiting()) BiosReadKey();
+  EditClearTypeahead();
   if (Boolprompt(AbortRow, s_AbortQuestion) == 'Y') {
     SetCursorMode(i_SaveCursor);
     Abortcmd = true;
