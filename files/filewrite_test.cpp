@@ -176,6 +176,30 @@ TEST(Save, WithoutANameItAsksForOne) {
   EXPECT_EQ(VideoRowBytes(1).substr(0, 6), "File: ");
 }
 
+// A text that has taken all the memory there is must still be saved, and the save must not say
+// "No more memory available" on the way: its notice, the name prompt and the question at the
+// end each need their box.
+TEST(Save, ATextThatHasFilledTheMemoryIsSavedWithoutAMessage) {
+  ScratchDir dir;
+  StartEditor();
+  Working(dir / "full.txt", {"one", "two"});
+  MemSetLimit(MemAllocated() + 4096);  // not even a line more
+  Type("{F2}");
+  EXPECT_EQ(ReadBytes(dir / "full.txt"), "one\r\ntwo\r\n");
+  EXPECT_FALSE(EditChangeFlag);
+  EXPECT_EQ(IOSave, 0);
+  EXPECT_EQ(TestConsole().beeps, 0) << "no message";
+
+  StartEditor();
+  SetText({"unnamed"});
+  EditChangeFlag = true;
+  MemSetLimit(MemAllocated() + 4096);
+  Type("{^K}xy" + dir.path + "/named.txt{Enter}");
+  EXPECT_EQ(ReadBytes(dir / "named.txt"), "unnamed\r\n");
+  EXPECT_TRUE(Rundown);
+  EXPECT_EQ(TestConsole().beeps, 0) << "no message";
+}
+
 TEST(SaveAs, ExistingFileAsksAndNLeavesEverything) {
   ScratchDir dir;
   WriteBytes(dir / "taken", "theirs\r\n");

@@ -14,6 +14,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -329,8 +330,10 @@ void EditWindowGoto(int n) {
 // 1. At most two windows.
 // 2. The second window takes the bottom rows of the first: 10 text rows, 17 on a 43-row
 //    screen, 20 on a 50-row one, and a header row; it starts with the default modes.
-// 3. It becomes current (the pairs swap to it) and asks which file to open.
-void OpenWindow() {
+// 3. It becomes current (the pairs swap to it) and asks which file to open, or opens the one
+//    named.
+namespace {
+void OpenSecondWindow(const std::string* name) {
   if (SecondWindow) {
     EditErrormsg(MaxWindowsMsg);
     return;
@@ -347,6 +350,9 @@ void OpenWindow() {
   nw->Colno = Lmargindef;
   nw->Lmargin = Lmargindef;
   nw->Rmargin = Rmargindef;
+  // Its empty text is line 1 of page 1, shown so while it asks for its file.
+  nw->Clineno = 1;
+  pagenumber = 1;
   EditUpdwindow(Window1);
   SwapPairs(false);
   CurrWindow = 2;
@@ -358,8 +364,18 @@ void OpenWindow() {
   FileExist = false;  // the new window has no file yet
   rulerline(Tabdef);
   SetCursorForInsertflag();
-  OpenFile(true);
+  if (name) {
+    WorkFilename = *name;
+    OpenFile(false);
+  } else {
+    OpenFile(true);
+  }
 }
+}  // namespace
+
+void OpenWindow() { OpenSecondWindow(nullptr); }
+
+void OpenWindowOn(const std::string& name) { OpenSecondWindow(&name); }
 
 // 1. With one window this is ^K X.
 // 2. The current window's text is abandoned (asking when it changed); then the window goes,
@@ -371,7 +387,7 @@ void CloseWindow() {
   }
   Closing = true;
   if (AbandonFile()) {
-    // A zoomed window is unzoomed here once zooming exists.
+    if (zoom) zoomwindow();
     EditWindowDelete(CurrWindow);
     NoWorkfile = WorkFilename.empty();
     SecondWindow = false;

@@ -34,7 +34,11 @@ void EditWindowDelete(int n);
 void EditWindowGoto(int n);
 // ^O O: splits the screen and asks which file to open in the new bottom window (current).
 void OpenWindow();
-// ^O Y: closes the current window after OKtoAbandon; with one window it is ^K X.
+// The same window on the named file, without asking for a name (a second file named on the
+// command line); a name that does not exist asks whether to create it, as a first file does.
+void OpenWindowOn(const std::string& name);
+// ^O Y: closes the current window after OKtoAbandon (a zoomed display is unzoomed first); with
+// one window it is ^K X.
 void CloseWindow();
 // ^O H, Alt-W: the other window becomes current; with one window it is ^O O.
 void togglewindow();

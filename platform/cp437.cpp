@@ -67,7 +67,10 @@ char Cp437ToAscii(uint8_t code) {
       default: return '+';
     }
   }
-  if (u >= 0x2580 && u <= 0x25A0) return '#';  // blocks and shades
+  // Blocks and shades. The medium shade is the scroll bar's track, so it must not look like the
+  // elevator drawn over it (a light or a dark shade).
+  if (u == 0x2592) return ':';
+  if (u >= 0x2580 && u <= 0x25A0) return '#';
   switch (code) {
     case 0x18: case 0x1E: return '^';
     case 0x19: case 0x1F: return 'v';

@@ -92,6 +92,10 @@ TEST(Cp437, AsciiLookAlikesArePrintable) {
   EXPECT_EQ(Cp437ToAscii(0xDB), '#');
   EXPECT_EQ(Cp437ToAscii(0x82), 'e');
   EXPECT_EQ(Cp437ToAscii('q'), 'q');
+  // The scroll bar: its track (medium shade) stands apart from the elevator, which is a light
+  // shade after a full repaint and a dark one after a row repaint.
+  EXPECT_NE(Cp437ToAscii(0xB1), Cp437ToAscii(0xB0));
+  EXPECT_EQ(Cp437ToAscii(0xB0), Cp437ToAscii(0xB2));
 }
 
 TEST(Cp437, EncodesUtf8) {

@@ -99,6 +99,7 @@ const MessageRec MessageTable[] = {
 };
 
 constexpr uint8_t Esc = 27;
+constexpr int StatusHalf = 40;  // the status line's file-name half, columns 1..40
 }  // namespace
 
 uint8_t IOSave = 0;
@@ -115,7 +116,8 @@ void EditMessage(int No, std::string& Text) {
 }
 
 // 1. IOSave := No.
-// 2. No non-zero: beep; the message and " - Press ESC " on row 1 over the status line; keys
+// 2. No non-zero: beep; the message and " - Press ESC " on row 1 over the status line, at least
+//    over its whole left half; keys
 //    read straight from the keyboard until an Esc with nothing typed after it; then the status
 //    line comes back and the type-ahead queue is emptied.
 // 3. Painting is switched on again in every case, so an error inside a long command never
@@ -127,6 +129,8 @@ bool ErrorCheck(int No) {
     std::string text;
     EditMessage(No, text);
     text += " - Press ESC ";
+    // A short message covers the whole file-name half, so no tail of the name shows after it.
+    if (text.size() < size_t(StatusHalf)) text.resize(size_t(StatusHalf), ' ');
     EdFastWrite(text, 1, 1, PLowColor >> 8);
     uint8_t c;
     do {
