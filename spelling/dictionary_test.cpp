@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -293,9 +296,30 @@ TEST_F(Dictionaries, UserDictionaryRoomAndFailures) {
   s_AuxDictName = place.Cwd() + "/file/ZORAUX.DIC";
   AddAuxiDict("word");
   EXPECT_EQ(Message([&] { UpdateAuxiDict(); }), 237);
+  // A write that fails half-way (here at a file-size limit, as on a full disk) keeps every
+  // word of the old file.
   std::string kept = place.Cwd() + "/ZORAUX.DIC";
-  WriteBytes(kept, " OLD \r\n");
-  s_AuxDictName = kept;
+  std::string old;
+  for (int i = 0; i < 600; ++i) old += " OLDWORD" + std::string(1, char('A' + i % 26)) + " \r\n";
+  WriteBytes(kept, old);
+  FreeDictionaries(table);
+  InitAuxiDict();
+  ASSERT_EQ(s_AuxDictName, kept);
+  AddAuxiDict("newword");
+  struct sigaction ignore {}, oldAction {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGXFSZ, &ignore, &oldAction);
+  rlimit oldLimit;
+  getrlimit(RLIMIT_FSIZE, &oldLimit);
+  rlimit small = oldLimit;
+  small.rlim_cur = 4096;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int code = Message([&] { UpdateAuxiDict(); });
+  setrlimit(RLIMIT_FSIZE, &oldLimit);
+  sigaction(SIGXFSZ, &oldAction, nullptr);
+  EXPECT_EQ(code, 237);
+  EXPECT_EQ(ReadBytes(kept), old);
+  EXPECT_EQ(Listing(place.Cwd()), (std::vector<std::string>{"ZORAUX.DIC", "file"}));
   UpdateAuxiDict();
-  EXPECT_EQ(ReadBytes(kept), " WORD \r\n");
+  EXPECT_EQ(ReadBytes(kept), old + " NEWWORD \r\n");
 }
