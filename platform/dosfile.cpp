@@ -69,6 +69,19 @@ int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got) {
   return 0;
 }
 
+int DosReadAt(DosHandle handle, int64_t offset, void* buffer, size_t n, size_t& got) {
+  got = 0;
+  if (offset < 0) return DosErrorFromErrno(EINVAL, DosOp::Read, "");
+  while (got < n) {
+    ssize_t r = pread(handle, static_cast<char*>(buffer) + got, n - got, off_t(offset) + off_t(got));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return DosErrorFromErrno(errno, DosOp::Read, "");
+    if (r == 0) break;
+    got += size_t(r);
+  }
+  return 0;
+}
+
 int DosFileSize(DosHandle handle, int64_t& size) {
   struct stat st;
   if (fstat(handle, &st) != 0) return DosErrorFromErrno(errno, DosOp::Other, "");

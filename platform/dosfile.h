@@ -21,6 +21,9 @@ int DosErrorFromErrno(int err, DosOp op, const std::string& path);
 int DosOpenRead(const std::string& path, DosHandle& handle);
 // Reads up to n bytes; got = 0 at the end of the file. Interrupted reads are resumed.
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got);
+// A seek to offset and a read of n bytes in one call, leaving the file position alone: got < n
+// only at the end of the file.
+int DosReadAt(DosHandle handle, int64_t offset, void* buffer, size_t n, size_t& got);
 int DosFileSize(DosHandle handle, int64_t& size);
 int DosClose(DosHandle handle);
 // Back to the start of the file; 5 for a pipe or device that cannot go back.
