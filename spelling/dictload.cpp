@@ -241,11 +241,11 @@ void UpdateAuxiDict() {
     s_AuxDictName = PlatformConfigDir() + "/" + AuxDictName;
   }
   DosSaveFile file;
-  bool backupFailed = false;
-  int err = DosSaveBegin(s_AuxDictName, file);
+  int64_t size = i_SpellAuxiBuffCount;
+  int err = DosSaveBegin(s_AuxDictName, "", [size] { return size; }, file);
   if (err == 0 && i_SpellAuxiBuffCount > 0)
     err = DosSaveWrite(file, p_SpellAuxiBuffer, size_t(i_SpellAuxiBuffCount));
-  if (err == 0) err = DosSaveCommit(file, "", backupFailed);
+  if (err == 0) err = DosSaveCommit(file);
   if (err != 0) {
     DosSaveAbandon(file);
     EditErrormsg(MsgUpdateError);

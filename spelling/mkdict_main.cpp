@@ -39,13 +39,14 @@ bool ReadFile(const std::string& path, std::string& bytes) {
 // Both files are written in full beside the old ones before either replaces its old one.
 bool WriteBoth(const std::string& dir, const std::string& mainDict, const std::string& ramDict) {
   DosSaveFile main, ram;
-  bool backupFailed = false;
-  int err = DosSaveBegin(dir + "/ZORMAIN.DIC", main);
-  if (err == 0) err = DosSaveBegin(dir + "/ZORRAM.DIC", ram);
+  auto mainSize = [&] { return int64_t(mainDict.size()); };
+  auto ramSize = [&] { return int64_t(ramDict.size()); };
+  int err = DosSaveBegin(dir + "/ZORMAIN.DIC", "", mainSize, main);
+  if (err == 0) err = DosSaveBegin(dir + "/ZORRAM.DIC", "", ramSize, ram);
   if (err == 0) err = DosSaveWrite(main, mainDict.data(), mainDict.size());
   if (err == 0) err = DosSaveWrite(ram, ramDict.data(), ramDict.size());
-  if (err == 0) err = DosSaveCommit(main, "", backupFailed);
-  if (err == 0) err = DosSaveCommit(ram, "", backupFailed);
+  if (err == 0) err = DosSaveCommit(main);
+  if (err == 0) err = DosSaveCommit(ram);
   DosSaveAbandon(main);
   DosSaveAbandon(ram);
   return err == 0;
