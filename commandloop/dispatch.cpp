@@ -25,6 +25,7 @@
 #include "screen/status.h"
 #include "screen/videomodes.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -74,6 +75,7 @@ void EditK() {
     case 4: Savefile(); break;               // D, F2
     case 8: EditBlockHide(); break;          // H
     case 11: EditBlockEndCommand(); break;   // K, F8
+    case 12: SpellingCheck(); break;         // L
     case 13: SetMarker(); break;             // M
     case 17: EditAbandonOpen(); break;       // Q, F3
     case 18: ReadBlock(); break;             // R
