@@ -21,6 +21,7 @@
 #include "screen/screen.h"
 #include "screen/videomodes.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 
 namespace {
 // ---- The menus' own commands ----------------------------------------------------------------
@@ -211,7 +212,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {WriteBlock, T},           // Write
         {DeleteBlock, L},          // Delete
         {EditBlockHide, T},        // Hide
-        {nullptr, L, "spelling"},  // Spell check
+        {SpellingCheck, L},        // Spell check
         {nullptr, T, DirUtilities},  // word couNt
         {dispblock, S},            // Help
     },

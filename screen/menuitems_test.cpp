@@ -21,6 +21,7 @@
 #include "screen/screen.h"
 #include "screen/testkit/screenshot.h"
 #include "settings/settings.h"
+#include "spelling/testkit/dictfixture.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -376,6 +377,17 @@ TEST(MenuItems, FiftyLineModeAndZoomFromTheMenu) {
   EXPECT_TRUE(zoom);
   Type("{F10}wz");
   EXPECT_FALSE(zoom);
+}
+
+TEST(MenuItems, SpellCheckFromTheBlockListChecksWithTheMenuGone) {
+  SpellPlace place;
+  place.MakeDictionaries({"the", "letter"});
+  StartEditor();
+  SetText({"Recieve the letter"});
+  TypeAndWait("{F10}bs");
+  EXPECT_FALSE(pulldown);
+  EXPECT_EQ(VideoLine(1).substr(0, 27), " Spelling check in progress");
+  EXPECT_EQ(VideoText(3, 3, 1, 7)[0], "Recieve") << "the word not found, under no menu";
 }
 
 TEST(MenuItems, QuitFromTheMenuEndsTheEditor) {
