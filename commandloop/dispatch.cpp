@@ -18,6 +18,7 @@
 #include "files/files.h"
 #include "files/windows.h"
 #include "screen/dialogs.h"
+#include "screen/menu.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
@@ -145,6 +146,11 @@ void EditN() {
       break;
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
+    case 7:                             // G, F1: the menu with its Help list open
+      helpmenu = true;
+      pulldownmenu();
+      break;
+    case 8: pulldownmenu(); break;      // H, F10
     case 10: togglejustify(); break;    // J, Alt-J
     case 12: WriteFile(false); break;   // L, Ctrl-F2
     default: break;
