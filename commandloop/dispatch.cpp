@@ -18,10 +18,15 @@
 #include "files/files.h"
 #include "files/windows.h"
 #include "printing/printing.h"
+#include "screen/dialogs.h"
+#include "screen/menu.h"
+#include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -71,6 +76,7 @@ void EditK() {
     case 4: Savefile(); break;               // D, F2
     case 8: EditBlockHide(); break;          // H
     case 11: EditBlockEndCommand(); break;   // K, F8
+    case 12: SpellingCheck(); break;         // L
     case 13: SetMarker(); break;             // M
     case 16: PrintBlock(); break;            // P
     case 17: EditAbandonOpen(); break;       // Q, F3
@@ -104,6 +110,7 @@ void EditO() {
     case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
     case 25: CloseWindow(); break;     // Y
+    case 26: zoomwindow(); break;      // Z, Alt-Z
     default: break;
   }
 }
@@ -122,6 +129,7 @@ void EditQ() {
     case 16: SetPrinterCodes(); break;      // P
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
+    case 20: InsertTimeStamp(); break;      // T
     case 23: ConvertWordStarText(); break;  // W
     case 25: EditDeleteTextRight(); break;  // Y
     case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
@@ -135,8 +143,17 @@ void EditN() {
   switch (SecondChar("^N")) {
     case 1: undelete(); break;          // A, Alt-F9
     case 2: unbackspace(); break;       // B, Alt-F10
+    case 3:                             // C, Alt-E
+      Defnorows = Toggle43lines();
+      getflags();
+      break;
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
+    case 7:                             // G, F1: the menu with its Help list open
+      helpmenu = true;
+      pulldownmenu();
+      break;
+    case 8: pulldownmenu(); break;      // H, F10
     case 10: togglejustify(); break;    // J, Alt-J
     case 11: repaginate(); break;       // K, Ctrl-F9
     case 12: WriteFile(false); break;   // L, Ctrl-F2
@@ -152,6 +169,10 @@ void EditInsertCtrlChar() {
 
 void EditPagebreak() {
   Pwindesc w = Curwin;
+  // The break splits the line in either mode: in typeover mode the form feed would take the
+  // place of the character under the cursor and Return would split nothing.
+  Insflag mode = w->Insertflag;
+  w->Insertflag = Insert;
   if (w->Colno != 1) {
     EditNewLine();
     Curwin->Colno = 1;
@@ -162,6 +183,7 @@ void EditPagebreak() {
   // the margin at column 1, push the form feed itself down and leave an empty line behind.)
   Curwin->Colno = 2;
   EditNewLine();
+  Curwin->Insertflag = mode;
   EditBeginningLine();
   ++pagenumber;
   updstatline = true;

@@ -88,7 +88,7 @@ def test_background_job_while_typing():
             tam.key("F2")
             tam.send(ctrl("k") + b"x")
             assert tam.wait_exit() == 0
-            assert read(doc) == (typed + "start\r\n").encode()
+            assert read(doc) == (typed + "start\n").encode()  # saved with its own line ends
         finally:
             tam.close()
     finally:

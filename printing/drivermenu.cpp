@@ -48,9 +48,8 @@ bool CreateDriverFile(const std::string& path) {
   std::string bytes = PrdEncode(d);
   std::fill(bytes.begin(), bytes.begin() + PrdNamesOffset, '\0');
   DosSaveFile f;
-  bool backupFailed = false;
-  if (DosSaveBegin(path, f) != 0 || DosSaveWrite(f, bytes.data(), bytes.size()) != 0 ||
-      DosSaveCommit(f, "", backupFailed) != 0) {
+  if (DosSaveBegin(path, "", [&] { return int64_t(bytes.size()); }, f) != 0 ||
+      DosSaveWrite(f, bytes.data(), bytes.size()) != 0 || DosSaveCommit(f) != 0) {
     DosSaveAbandon(f);
     return false;
   }

@@ -122,12 +122,11 @@ void initprinter(const std::string& given) {
 void SavePrinterDriver() {
   std::string bytes = PrdEncode(CurrentImage());
   DosSaveFile f;
-  if (DosSaveBegin(CurrentPrdfile(), f) != 0) {
+  if (DosSaveBegin(CurrentPrdfile(), "", [&] { return int64_t(bytes.size()); }, f) != 0) {
     ErrorCheck(MsgNotFound);
     return;
   }
-  bool backupFailed = false;
-  if (DosSaveWrite(f, bytes.data(), bytes.size()) != 0 || DosSaveCommit(f, "", backupFailed) != 0) {
+  if (DosSaveWrite(f, bytes.data(), bytes.size()) != 0 || DosSaveCommit(f) != 0) {
     DosSaveAbandon(f);
     ErrorCheck(MsgReadError);
   }
