@@ -60,9 +60,17 @@ class Cups:
             ["/usr/sbin/cupsd", "-f", "-c", os.path.join(root, "cupsd.conf"),
              "-s", os.path.join(root, "cups-files.conf")],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        self.wait(lambda: self.run(["lpstat", "-r"]).returncode == 0, "cupsd to answer")
-        self.run(["lpadmin", "-p", "tamtest", "-E", "-v", "tamfile:" + self.out, "-m", "raw"], check=True)
-        self.run(["lpadmin", "-d", "tamtest"], check=True)
+        try:
+            # lpstat -r says whether the scheduler answers (its exit status does not).
+            self.wait(lambda: os.path.exists(self.socket) and
+                      b"scheduler is running" in self.run(["lpstat", "-r"]).stdout,
+                      "cupsd to answer")
+            self.run(["lpadmin", "-p", "tamtest", "-E", "-v", "tamfile:" + self.out, "-m", "raw"],
+                     check=True)
+            self.run(["lpadmin", "-d", "tamtest"], check=True)
+        except BaseException:
+            self.stop()  # a server that started is stopped even when setting it up failed
+            raise
 
     def run(self, argv, check=False):
         r = subprocess.run(argv, env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
