@@ -11,10 +11,14 @@
 #include "textstore/textstore.h"
 
 // Loads a file into the current window: asks for its name when ask is set, else opens
-// WorkFilename. A name with * or ? is a directory mask; a name that does not exist asks whether
-// to create it. The prompt, the probe's errors and the questions all leave the text as it was.
+// WorkFilename. A name with * or ? is a directory mask: the directory list opens on it. A name
+// that does not exist asks whether to create it. The prompt, the probe's errors and the
+// questions all leave the text as it was.
 // Without repaint a file read in is left for the caller to paint.
 void OpenFile(bool ask, bool repaint = true);
+// Opens a file chosen from the directory list, as OpenFile without asking: the name is taken as
+// it is ('*' and '?' are part of it).
+void OpenListedFile(const std::string& name);
 // True when the text is unchanged or the user answers Y to "Abandon changes (Y/N)? ".
 bool OKtoAbandon();
 // Empties the current text (a name of its own only while Closing); unnamed and unchanged after.
