@@ -19,9 +19,12 @@
 #include "files/files.h"
 #include "files/fileutil.h"
 #include "files/windows.h"
+#include "screen/dialogs.h"
+#include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -107,6 +110,7 @@ void EditO() {
     case 19: setundolimit(); break;    // S
     case 23: ToggleWordwrap(); break;  // W
     case 25: CloseWindow(); break;     // Y
+    case 26: zoomwindow(); break;      // Z, Alt-Z
     default: break;
   }
 }
@@ -124,6 +128,7 @@ void EditQ() {
     case 11: EditBottomBlock(); break;      // K
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
+    case 20: InsertTimeStamp(); break;      // T
     case 23: ConvertWordStarText(); break;  // W
     case 25: EditDeleteTextRight(); break;  // Y
     case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8': case '9':
@@ -137,6 +142,10 @@ void EditN() {
   switch (SecondChar("^N")) {
     case 1: undelete(); break;          // A, Alt-F9
     case 2: unbackspace(); break;       // B, Alt-F10
+    case 3:                             // C, Alt-E
+      Defnorows = Toggle43lines();
+      getflags();
+      break;
     case 4: getdirectory(); break;      // D, F4
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End

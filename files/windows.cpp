@@ -15,6 +15,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -395,7 +396,7 @@ void CloseWindow() {
   }
   Closing = true;
   if (AbandonFile()) {
-    // A zoomed window is unzoomed here once zooming exists.
+    if (zoom) zoomwindow();
     EditWindowDelete(CurrWindow);
     NoWorkfile = WorkFilename.empty();
     SecondWindow = false;

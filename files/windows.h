@@ -41,7 +41,8 @@ void OpenWindow();
 // The same window on the named file, without asking for a name (a second file named on the
 // command line); a name that does not exist asks whether to create it, as a first file does.
 void OpenWindowOn(const std::string& name);
-// ^O Y: closes the current window after OKtoAbandon; with one window it is ^K X.
+// ^O Y: closes the current window after OKtoAbandon (a zoomed display is unzoomed first); with
+// one window it is ^K X.
 void CloseWindow();
 // ^O H, Alt-W: the other window becomes current; with one window it is ^O O.
 void togglewindow();

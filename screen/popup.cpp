@@ -11,6 +11,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "platform/platform.h"
+#include "screen/asciichart.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
@@ -127,6 +128,14 @@ void RestoreWindow(int X, int Y, int W, int H) {
   --SavedWindowIndex;
 }
 
+bool OpenPopup(int X, int Y, int W, int H) {
+  int open = SavedWindowIndex;
+  MakeWindow(X, Y, W, H);
+  if (SavedWindowIndex > open) return true;
+  RestoreWindow(X, Y, W, H);
+  return false;
+}
+
 // ---- Mouse ----------------------------------------------------------------------------------
 
 void enablemouseinput() { mouseenabled = true; }
@@ -209,7 +218,8 @@ void EditKey(LineEditor& e, uint8_t c) {
     case 8:
       if (e.P > 1) e.T.erase(--e.P - 1, 1);
       break;
-    case 30:  // Alt-A: the character chart is not part of this build yet
+    case 30:  // Alt-A, after its NUL: the character chart, then back to the text
+      ShowAsciiTable();
       break;
     case 127:
       if (e.P <= e.T.size()) e.T.erase(e.P - 1, 1);

@@ -42,6 +42,9 @@ void RestoreScreen(const Character* Buffer, int Count);
 // values, in reverse order of opening; closing a refused box changes nothing on the display.
 void MakeWindow(int X, int Y, int W, int H);
 void RestoreWindow(int X, int Y, int W, int H);
+// MakeWindow for callers that give up when the box is refused: false then, and the refused box
+// is already closed again, so only an opened box needs its RestoreWindow.
+bool OpenPopup(int X, int Y, int W, int H);
 
 // While enabled, ReadChar may take a left click as Enter (once a mouse driver exists).
 void enablemouseinput();
