@@ -76,7 +76,7 @@ std::string Shown(const std::string& name) {
 void DrawName(const Listing& l, int r, int c, bool lit) {
   int i = l.IndexAt(r, c);
   if (i < 0) return;
-  uint16_t colour = lit ? WLowColor : WNormColor;
+  uint16_t colour = lit ? PLowColor : WNormColor;  // lit as a list's chosen entry
   EdFastWrite(Shown(l.names[size_t(i)]), l.at.top + r, FirstColumn + c * ColumnStep, colour >> 8);
 }
 
@@ -89,7 +89,7 @@ void DrawHelp(int row) {
   int col = FirstColumn;
   for (int i = 0; i < 8; ++i) {
     std::string piece = pieces[i];
-    EdFastWrite(piece, row, col, (i % 2 == 0 ? WLowColor : WNormColor) >> 8);
+    EdFastWrite(piece, row, col, (i % 2 == 0 ? PLowColor : WNormColor) >> 8);
     col += int(piece.size());
   }
 }
