@@ -20,12 +20,14 @@
 #include "files/fileutil.h"
 #include "files/windows.h"
 #include "screen/dialogs.h"
+#include "screen/menu.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
 #include "screen/videomodes.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -77,6 +79,7 @@ void EditK() {
     case 7: runprogram(); break;             // G
     case 8: EditBlockHide(); break;          // H
     case 11: EditBlockEndCommand(); break;   // K, F8
+    case 12: SpellingCheck(); break;         // L
     case 13: SetMarker(); break;             // M
     case 14: CountWords(); break;            // N
     case 17: EditAbandonOpen(); break;       // Q, F3
@@ -149,6 +152,11 @@ void EditN() {
     case 4: getdirectory(); break;      // D, F4
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
+    case 7:                             // G, F1: the menu with its Help list open
+      helpmenu = true;
+      pulldownmenu();
+      break;
+    case 8: pulldownmenu(); break;      // H, F10
     case 10: togglejustify(); break;    // J, Alt-J
     case 12: WriteFile(false); break;   // L, Ctrl-F2
     default: break;

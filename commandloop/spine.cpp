@@ -213,7 +213,7 @@ void EditAutoSave() {
   if (LastSaveMinute < NoAutoSaveYet) b_DoBackups = false;
   std::string message = FileMsg;
   FileMsg = "Automatic Saving- Please wait ";
-  Savefile();
+  Savefile(true);
   FileMsg = message;
   b_DoBackups = backups;
   LastSaveMinute = m;

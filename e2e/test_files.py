@@ -45,8 +45,8 @@ def test_open_edit_save_keeps_a_backup():
             assert tam.row(4).startswith("thank you."), tam.dump()
             tam.type("Hello. ")
             tam.key("F2")
-            wait_file(tam, path, b"Hello. Dear Sir,\r\nthank you.\r\n")
-            assert read(os.path.join(work, "Letter.BAK")) == b"Dear Sir,\nthank you.\n"
+            wait_file(tam, path, b"Hello. Dear Sir,\nthank you.\n")  # LF lines stay LF
+            assert read(os.path.join(work, "Letter.txt.BAK")) == b"Dear Sir,\nthank you.\n"
             tam.send(ctrl("k") + b"x")  # saved: no question
             assert tam.wait_exit() == 0
         finally:
@@ -70,7 +70,7 @@ def test_new_file_is_created_on_saving():
             tam.type("y")
             assert tam.wait_exit() == 0
             assert read(path) == b"fresh\r\n"
-            assert not os.path.exists(os.path.join(work, "new.BAK")), "a new file has no backup"
+            assert not os.path.exists(os.path.join(work, "new.txt.BAK")), "a new file has no backup"
         finally:
             tam.close()
     finally:

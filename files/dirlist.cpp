@@ -9,6 +9,7 @@
 #include "files/utilprompt.h"
 #include "files/utiltexts.h"
 #include "files/windows.h"
+#include "platform/cp437.h"
 #include "platform/dosdir.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -64,7 +65,7 @@ std::string Number(uint64_t n, int width) {
 
 // A name as its column shows it: padded to the column, or cut with the mark at its end.
 std::string Shown(const std::string& name) {
-  std::string s = name;
+  std::string s = NameToScreen(name);
   if (s.size() > size_t(NameWidth)) {
     s.resize(NameWidth - 1);
     s += char(NameMark);
@@ -199,9 +200,7 @@ void getdirectory() {
   l.at = ForScreen();
   MakeWindow(BoxX, BoxY, BoxW, l.at.height);
   BoxText(utiltext::DirMaskPrompt, BoxY + 1, FirstColumn);
-  CharFilter = OpenFileCharFilter;
-  MenuColor = WNormColor;
-  std::string answer = GetString(MaskCol, BoxY + 1, MaskMax, ProposedName(DirMask, MaskMax), false);
+  std::string answer = AskNameText(MaskCol, BoxY + 1, MaskMax, DirMask, OpenFileCharFilter);
   SetCursorMode(CursorOff);
   if (answer == std::string(1, char(Esc))) {
     CloseBox(l.at);
@@ -209,7 +208,7 @@ void getdirectory() {
   }
   DirMask = answer;
   if (DirMask.empty() || DirMask.back() == '/') DirMask += "*.*";
-  BoxText(ProposedName(DirMask, MaskMax), BoxY + 1, MaskCol, MaskMax);
+  BoxText(NameToScreen(ProposedName(DirMask, MaskMax)), BoxY + 1, MaskCol, MaskMax);
   GetDirectoryArray(DirMask, l.names, l.directory);
   int chosen = Browse(l);
   CloseBox(l.at);

@@ -201,6 +201,16 @@ TEST(DirectoryList, ALongNameShownCutOpensUnderItsFullName) {
   EXPECT_EQ(DirMask, d.dir.path + "/*.txt");
 }
 
+TEST(DirectoryList, AUtf8NameShowsAsItsLettersAndOpensByItsBytes) {
+  SmallDir d;
+  StartEditor();
+  Type("{F4}" + d.dir.path + "/*.txt{Enter}{Down}{Down}{Enter}");
+  EXPECT_EQ(WorkFilename, d.dir / "\xc3\xa9t\xc3\xa9.txt");
+  EXPECT_EQ(TextLines(), Names{"text of \x82t\x82.txt"});
+  EXPECT_EQ(VideoText(1, 1, 1, 6)[0], "File: ");
+  EXPECT_NE(VideoLine(1).find("été.txt"), std::string::npos) << VideoLine(1);
+}
+
 TEST(DirectoryList, ChangedTextIsAbandonedOnlyWhenTheUserSaysSo) {
   SmallDir d;
   StartEditor();

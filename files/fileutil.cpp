@@ -62,8 +62,11 @@ int64_t CopyBytes(const std::string& from, const std::string& to) {
     ErrorCheck(err);
     return -1;
   }
+  // A target saved in place (one with other links) reserves room for the whole copy first.
+  int64_t sourceSize = 0;
+  DosFileSize(in, sourceSize);
   DosSaveFile out;
-  err = DosSaveBegin(to, out);
+  err = DosSaveBegin(to, "", [sourceSize] { return sourceSize; }, out);
   if (err != 0) {
     ErrorCheck(err);
     DosClose(in);
@@ -80,8 +83,7 @@ int64_t CopyBytes(const std::string& from, const std::string& to) {
     total += int64_t(got);
   }
   MemFree(buffer, size);
-  bool backupFailed = false;
-  if (err == 0) err = DosSaveCommit(out, "", backupFailed);
+  if (err == 0) err = DosSaveCommit(out);
   // A copy cut short is no copy: the old target stays as it was and nothing is reported copied.
   DosSaveAbandon(out);
   int closed = DosClose(in);
@@ -191,9 +193,7 @@ void DeleteFile() {
 void SetLoggedDrive(bool remember) {
   MakeWindow(DirX, DirY, DirW, DirH);
   BoxText(utiltext::DirectoryPrompt, DirY + 1, 3);
-  CharFilter = FileCharFilter;
-  MenuColor = WNormColor;
-  std::string answer = GetString(24, DirY + 1, DirMax, ProposedName(FilePath, DirMax), false);
+  std::string answer = AskNameText(24, DirY + 1, DirMax, FilePath, FileCharFilter);
   if (answer.empty()) {
     if (remember) newfilepath.clear();
   } else if (answer != std::string(1, char(27))) {

@@ -8,10 +8,6 @@
 #include <cstdint>
 #include <string>
 
-// The letters words are made of, for the word count: 'A'..'Z', the apostrophe, and the accented
-// letters of code page 437 (128..167).
-extern const std::string s_LightChars;
-
 // Copies source to target, with the prompts and questions when interactive:
 //  1. Interactive: "Source file: " and "Target file: " asked (Esc or an empty answer ends, -1).
 //  2. A target that is the source under another spelling of its name (the same file on disk) is
@@ -45,7 +41,9 @@ void runprogram();
 // ^K N: counts the words of the current text, showing the running total, then the result until
 // Esc. Esc during the count ends it at once.
 void CountWords();
-// The words of one line's columns 1..n: runs of s_LightChars (letters upper-cased first).
+// The words of one line's columns 1..n: runs of the letters words are made of (s_LightChars of
+// the spelling check: 'A'..'Z' after upper-casing, the apostrophe, the accented letters of code
+// page 437, 128..167).
 int64_t CountLineWords(const uint8_t* columns, int n);
 // Pause between printed pages on or off; the menu's mark follows.
 void togglepause();

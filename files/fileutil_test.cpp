@@ -17,6 +17,7 @@
 #include "files/testkit/filefixture.h"
 #include "files/utilprompt.h"
 #include "platform/platform.h"
+#include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/testkit/screenshot.h"
 #include "settings/settings.h"
@@ -173,6 +174,23 @@ TEST_F(Utilities, RenameAndDeleteSayWhatTheyDid) {
   EXPECT_EQ(Listing(dir.path), Names{});
 }
 
+TEST_F(Utilities, NamesTypedInTheScreensLettersNameTheFilesBytes) {
+  WriteBytes(dir / "\xc3\xa9t\xc3\xa9.txt", "summer");
+  Keys("été.txt{Enter}copy{Enter}");
+  EXPECT_EQ(CopyFile(true, CopySource, CopyTarget), 0);
+  EXPECT_EQ(ReadBytes(dir / "copy"), "summer");
+  Keys("copy{Enter}ça{Enter}x");
+  RenameFile();
+  EXPECT_EQ(Listing(dir.path), (Names{"\xc3\xa7""a", "\xc3\xa9t\xc3\xa9.txt"}));
+  // The name last given is offered again, shown in its letters, and kept as its bytes.
+  Keys("été.txt{Enter}n");
+  DeleteFile();
+  EXPECT_EQ(DeleteString, "\xc3\xa9t\xc3\xa9.txt");
+  Keys("{Enter}y{Pause}x");
+  DeleteFile();
+  EXPECT_EQ(Listing(dir.path), (Names{"\xc3\xa7""a"}));
+}
+
 TEST_F(Utilities, EscapeOrAnEmptyNameDoesNothing) {
   WriteBytes(dir / "a", "alpha");
   for (const char* keys : {"{Esc}", "a{Backspace}{Enter}", "a{Enter}{Esc}"}) {
@@ -211,6 +229,47 @@ TEST_F(Utilities, LoggedDirectoryBecomesCurrentAndOnRequestTheStartDirectory) {
   SetLoggedDrive(true);
   EXPECT_EQ(newfilepath, "");
   EXPECT_EQ(DosGetCwd(), dir.path);
+}
+
+// The menus reach every utility: those that stay in the list run over it, the others after it.
+TEST_F(Utilities, TheMenusReachTheUtilities) {
+  WriteBytes(dir / "a", "alpha");
+  mkdir((dir / "sub").c_str(), 0755);
+  struct Case {
+    const char* keys;
+    bool listStaysOpen;
+    std::function<void()> check;
+  } cases[] = {
+      {"{F10}fd{Enter}{Enter}", false, [&] { EXPECT_EQ(WorkFilename, dir / "a"); }},
+      {"{F10}fya{Enter}b{Enter}", true, [&] { EXPECT_EQ(ReadBytes(dir / "b"), "alpha"); }},
+      {"{F10}fna{Enter}c{Enter}x", true, [&] { EXPECT_EQ(ReadBytes(dir / "c"), "alpha"); }},
+      {"{F10}fea{Enter}y{Pause}x", true, [&] { EXPECT_FALSE(Exists(dir / "a")); }},
+      {"{F10}flsub{Enter}", true, [&] { EXPECT_EQ(FilePath, dir / "sub"); }},
+      {"{F10}ddsub{Enter}", true, [&] { EXPECT_EQ(newfilepath, dir / "sub"); }},
+      {"{F10}bn{Pause}{Esc}", false, [] {}},
+      {"{F10}wd", false, [] { EXPECT_EQ(TestProcess().calls.size(), 1u); }},
+      {"{F10}wrls{Enter}{Pause}x", false, [] {
+         ASSERT_EQ(TestProcess().calls.size(), 1u);
+         EXPECT_EQ(TestProcess().calls[0].args.back(), "ls");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    WriteBytes(dir / "a", "alpha");
+    ASSERT_EQ(chdir(dir.path.c_str()), 0);
+    StartEditor();
+    FilePath = dir.path;
+    if (c.listStaysOpen) {
+      RunWithSteps(c.keys, {{[&] {
+                              EXPECT_TRUE(pulldown);
+                              c.check();
+                            }, "{Esc}{Esc}"}});
+    } else {
+      Type(c.keys);
+      c.check();
+    }
+    EXPECT_FALSE(pulldown);
+  }
 }
 
 TEST(ProposedName, ANameIsOfferedWholeOrNotAtAll) {

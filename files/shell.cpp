@@ -6,6 +6,7 @@
 #include "files/fileutil.h"
 #include "files/utilprompt.h"
 #include "files/utiltexts.h"
+#include "platform/cp437.h"
 #include "platform/dosdir.h"
 #include "platform/platform.h"
 #include "screen/popup.h"
@@ -95,5 +96,6 @@ void runprogram() {
   std::string command = GetString(CommandCol, RunY + 1, CommandMax, "", false);
   RestoreWindow(RunX, RunY, RunW, RunH);
   if (command == std::string(1, char(27))) return;
-  dosexit(command);
+  // Typed in the screen's code page; the interpreter reads the file system's bytes (UTF-8).
+  dosexit(NameFromScreen(command, ""));
 }

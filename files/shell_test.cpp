@@ -62,6 +62,12 @@ TEST_F(ShellEscape, ACommandRunsWithMinusCAndTheScreenComesBackExactly) {
   EXPECT_EQ(TextLines()[0], "first line") << "the key that returned is not typed";
 }
 
+TEST_F(ShellEscape, ACommandTypedInTheScreensLettersRunsInUtf8) {
+  Type("{^K}gcat été.txt{Enter}{Pause}x");
+  ASSERT_EQ(TestProcess().calls.size(), 1u);
+  EXPECT_EQ(TestProcess().calls[0].args, (Args{"-c", "cat \xc3\xa9t\xc3\xa9.txt"}));
+}
+
 TEST_F(ShellEscape, TheShellEscapeSaysHowToComeBack) {
   for (const char* keys : {"{Alt-S}", "{^K}f", "{^K}g{Enter}"}) {
     SCOPED_TRACE(keys);

@@ -2,6 +2,7 @@
 #include "files/utilprompt.h"
 
 #include "commandloop/input.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
@@ -17,12 +18,20 @@ void BoxText(const std::string& text, int row, int col, int width) {
 }
 
 bool AskName(int col, int row, int max, const std::string& offered, std::string& answer) {
-  CharFilter = FileCharFilter;
-  MenuColor = WNormColor;
-  std::string a = GetString(col, row, max, ProposedName(offered, size_t(max)), false);
+  std::string a = AskNameText(col, row, max, offered, FileCharFilter);
   if (a.empty() || a == std::string(1, char(Esc))) return false;
   answer = a;
   return true;
+}
+
+std::string AskNameText(int col, int row, int max, const std::string& offered,
+                        const CharSet& filter) {
+  CharFilter = filter;
+  MenuColor = WNormColor;
+  std::string proposed = ProposedName(offered, size_t(max));
+  std::string a = GetString(col, row, max, NameToScreen(proposed), false);
+  if (a == std::string(1, char(Esc))) return a;
+  return NameFromScreen(a, proposed);
 }
 
 char AskYesNo() {
@@ -34,12 +43,12 @@ char AskYesNo() {
 }
 
 std::string ProposedName(const std::string& name, size_t max) {
-  if (name.size() <= max) return name;
+  if (NameToScreen(name).size() <= max) return name;
   std::string home = DosGetEnv("HOME");
   while (!home.empty() && home.back() == '/') home.pop_back();
   if (!home.empty() && name.compare(0, home.size() + 1, home + "/") == 0) {
     std::string tilde = "~" + name.substr(home.size());
-    if (tilde.size() <= max) return tilde;
+    if (NameToScreen(tilde).size() <= max) return tilde;
   }
   return "";
 }

@@ -8,6 +8,7 @@
 #include "commandloop/spine.h"
 #include "files/dirlist.h"
 #include "files/files.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -24,6 +25,7 @@ constexpr int WindowSizeTooSmallMsg = 22;
 constexpr int OnlyWindowMsg = 23;
 constexpr int NoMemoryMsg = 35;
 constexpr int MaxWindowsMsg = 220;
+constexpr int ShownAsBytesMsg = 252;
 constexpr int PromptRow = 10;
 constexpr uint8_t Esc = 27;
 constexpr uint8_t HardEnd = 1;
@@ -112,6 +114,7 @@ void SwapChangeFlags() {
   EditChangeFlag = SaveChangeFlag;
   SaveChangeFlag = TempChangeFlag;
   std::swap(FileExist, SaveFileExist);
+  std::swap(FileForm, SaveFileForm);
 }
 
 void ExpandWorkFilename() {
@@ -132,6 +135,7 @@ void CloseOpenBox() {
 // Step 6 of opening: what the probe of the file found decides what happens.
 // Returns false when opening ends here (the error path has already closed and repainted).
 bool ProbeAndRead() {
+  FileForm = TextForm{};
   DosHandle probe;
   iocode = DosOpenRead(WorkFilename, probe);
   if (iocode == 0) {
@@ -155,6 +159,7 @@ bool ProbeAndRead() {
     IOSave = 0;
     Abortcmd = false;
     EditFileRead(WorkFilename);
+    FileForm = LastRead.form;
     if (IOSave != 0 || Abortcmd) {
       // Only part of the file is in the text (^U, short memory, a read error). Saved under the
       // file's name it would cut the file short, so the text keeps no name until given one.
@@ -164,6 +169,9 @@ bool ProbeAndRead() {
       return true;
     }
     NoWorkfile = false;
+    // What a save could not write back as it was read is said once, now; the first save asks.
+    if (FileForm.askFirst != 0) ErrorCheck(FileForm.askFirst);
+    else if (LastRead.shownAsBytes) ErrorCheck(ShownAsBytesMsg);
     return true;
   }
   EdFastWrite(Padded("File is new. Create the file? (Y/N):", 50), OpenY + 2, 3, WNormColor >> 8);
@@ -203,9 +211,11 @@ void OpenNamed(bool ask, bool repaint, bool masks) {
   EdFastWrite(Padded("Enter file name, <ENTER>, or <ESC>", 50), OpenY + 2, 3, WNormColor >> 8);
   if (ask) {
     MenuColor = WNormColor;
-    WorkFilename = GetString(OpenNameCol, OpenY + 1, OpenNameMax, WorkFilename, false);
+    std::string typed = GetString(OpenNameCol, OpenY + 1, OpenNameMax, NameToScreen(WorkFilename), false);
+    WorkFilename = typed == std::string(1, char(Esc)) ? typed : NameFromScreen(typed, WorkFilename);
   } else {
-    EdFastWrite(WorkFilename.substr(0, OpenNameMax), OpenY + 1, OpenNameCol, WNormColor >> 8);
+    EdFastWrite(NameToScreen(WorkFilename).substr(0, OpenNameMax), OpenY + 1, OpenNameCol,
+                WNormColor >> 8);
   }
   SetCursorMode(CursorOff);
   if (WorkFilename == std::string(1, char(Esc))) WorkFilename.clear();
@@ -246,6 +256,7 @@ bool OKtoAbandon() {
 
 void ClearFile() {
   EditWindowDeleteText();
+  FileForm = TextForm{};
   NoWorkfile = true;
   EditChangeFlag = false;
   EditRepaintAll();
@@ -371,6 +382,7 @@ void OpenSecondWindow(const std::string* name) {
   DispFileName();
   SwapChangeFlags();
   FileExist = false;  // the new window has no file yet
+  FileForm = TextForm{};
   rulerline(Tabdef);
   SetCursorForInsertflag();
   if (name) {

@@ -10,6 +10,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -22,14 +23,6 @@ constexpr int64_t FlushEveryMs = 50; // the terminal is shown the running total 
 // the box is 22 wide to keep its right border clear of the number.
 constexpr int BoxX = 10, BoxY = 10, BoxW = 22, BoxH = 4;
 constexpr int TotalCol = 24, TotalWidth = 7;
-
-std::string LightChars() {
-  std::string s;
-  for (int c = 'A'; c <= 'Z'; ++c) s += char(c);
-  s += '\'';
-  for (int c = 128; c <= 167; ++c) s += char(c);
-  return s;
-}
 
 struct LightTable {
   bool light[256] = {};
@@ -52,8 +45,6 @@ bool EscTyped() {
   return false;
 }
 }  // namespace
-
-const std::string s_LightChars = LightChars();
 
 int64_t CountLineWords(const uint8_t* columns, int n) {
   static const LightTable table;

@@ -6,6 +6,7 @@
 
 #include "commandloop/testkit/harness.h"
 #include "files/fileutil.h"
+#include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/testkit/screenshot.h"
 #include "settings/settings.h"
@@ -36,7 +37,6 @@ TEST(WordCount, WordsAreRunsOfLettersAndApostrophes) {
       {"\x02" "bold\x02 text", 2},        // print codes between words part them
   };
   for (const Case& c : cases) EXPECT_EQ(Words(c.line), c.words) << c.line;
-  EXPECT_EQ(s_LightChars.size(), 26u + 1u + 40u);
 }
 
 // The box shows the count at column 24 of row 11 and waits for Esc.
@@ -73,7 +73,9 @@ TEST(PrinterPause, TogglesAndTheMenuMarkFollows) {
   EXPECT_FALSE(printpause);
   togglepause();
   EXPECT_TRUE(printpause);
+  EXPECT_EQ(st25.substr(st25.size() - 4), " ON ");
   togglepause();
   EXPECT_FALSE(printpause);
+  EXPECT_EQ(st25.substr(st25.size() - 4), "OFF ");
 }
 }  // namespace

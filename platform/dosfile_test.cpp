@@ -35,11 +35,10 @@ TEST(DosErrors, ErrnoGivesTheDosNumbers) {
 
 TEST(DosSave, ADeviceIsWrittenInPlaceNotReplaced) {
   DosSaveFile f;
-  ASSERT_EQ(DosSaveBegin("/dev/null", f), 0);
+  ASSERT_EQ(DosSaveBegin("/dev/null", "/dev/null.BAK", nullptr, f), 0);
   EXPECT_TRUE(f.inPlace);
   EXPECT_EQ(DosSaveWrite(f, "abc", 3), 0);
-  bool backupFailed;
-  EXPECT_EQ(DosSaveCommit(f, "/dev/null.BAK", backupFailed), 0);
+  EXPECT_EQ(DosSaveCommit(f), 0);
   struct stat st;
   ASSERT_EQ(stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -50,7 +49,7 @@ TEST(DosSave, AbandonedSaveLeavesNothingBehind) {
   ScratchDir dir;
   WriteBytes(dir / "f", "old");
   DosSaveFile f;
-  ASSERT_EQ(DosSaveBegin(dir / "f", f), 0);
+  ASSERT_EQ(DosSaveBegin(dir / "f", dir / "f.BAK", nullptr, f), 0);
   EXPECT_EQ(DosSaveWrite(f, "new", 3), 0);
   DosSaveAbandon(f);
   DosSaveAbandon(f);

@@ -1,6 +1,6 @@
 // The numbered messages and the routine that shows one on the top row and waits for Esc.
 // Numbers 2-17 and 100-162 are the operating system's and the run time's I/O error codes;
-// 21-43 and 210-243 are the editor's own.
+// 21-43 and 210-254 are the editor's own.
 #include <string>
 
 #include "commandloop/input.h"
@@ -95,6 +95,18 @@ const MessageRec MessageTable[] = {
     {241, "Save file before printing"},
     {242, "Not a current TAMBREL INI file"},
     {243, "Not a current Dictionary file"},
+    // What a file read cannot keep, named once at load (the first save then asks first), and
+    // why a timed save passed a text by.
+    {245, "Trailing blanks will not be saved"},
+    {246, "Lines over 255 columns were split"},
+    {247, "Line ends are CR only: lines split at 255"},
+    {248, "Mixed line ends will be saved as CR LF"},
+    {249, "Soft returns will be saved as hard returns"},
+    {250, "The ^Z end mark will not be saved"},
+    {251, "Data after ^Z not read: text left unnamed"},
+    {252, "UTF-8 text outside code page 437 shown as bytes"},
+    {253, "File changed on disk: automatic save skipped"},
+    {254, "Automatic save skipped: save once with ^K S"},
     {255, nullptr},  // end of the table
 };
 

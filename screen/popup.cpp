@@ -49,8 +49,10 @@ int SavedWindowIndex = 0;
 CharSet CharFilter;
 // A Linux file name may hold any printable character, in either case; '*' and '?' are among
 // them, so the open-file filter adds nothing here.
-const CharSet FileCharFilter = Range(32, 126);
-const CharSet OpenFileCharFilter = Range(32, 126);
+// Code page 437 letters past ASCII too: a file name may hold any character (255 never comes in
+// as a key).
+const CharSet FileCharFilter = Range(32, 126) | Range(128, 254);
+const CharSet OpenFileCharFilter = FileCharFilter;
 const CharSet PrintingCharFilter = Range(32, 127);
 const CharSet OptCharFilter = Chars("0123456789BGNUW");
 const CharSet Searchchar = ~Chars("\n\r\x8d");

@@ -18,8 +18,9 @@ extern int SavedWindowIndex;                              // open boxes, 0..5
 
 using CharSet = std::bitset<256>;
 extern CharSet CharFilter;  // what GetString accepts; prompts copy one of the sets below into it
-// File names: every printable ASCII character, either case ('/', '~', space, '*', '?' included),
-// since a Linux name may hold them all; so the two file filters are the same set.
+// File names: every printable character, either case ('/', '~', space, '*', '?' and the letters
+// past ASCII included), since a Linux name may hold them all; so the two file filters are the
+// same set.
 extern const CharSet FileCharFilter;
 extern const CharSet OpenFileCharFilter;
 extern const CharSet PrintingCharFilter;  // codes 32..127

@@ -20,6 +20,7 @@
 #include "screen/videomodes.h"
 #include "settings/macros.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -49,6 +50,7 @@ void ResetAllSubsystems() {
   ResetPrinting();
   ResetSettings();
   ResetMacros();
+  ResetSpelling();
   std::memset(VideoMem, 0, sizeof VideoMem);
 }
 
