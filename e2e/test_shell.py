@@ -1,6 +1,7 @@
 """The shell escape and ^K G in tmux, a real terminal emulator: the command runs on the user's own
-screen in the terminal's normal (cooked) modes, and afterwards the editor's screen comes back as
-it was; at the end the terminal is exactly as before."""
+screen in the terminal's normal (cooked) modes, ^C and ^Z are the program's (the editor stops
+along with it and comes back with fg), and afterwards the editor's screen comes back as it was;
+at the end the terminal is exactly as before."""
 import os
 import shutil
 import subprocess
@@ -70,7 +71,7 @@ def main():
         with open(os.path.join(work, "story.txt"), "w") as f:
             f.write("Once upon a time\r\nthere was a shell.\r\n")
         tmux("-f", "/dev/null", "new-session", "-d", "-s", "t", "-x", "80", "-y", "25",
-             "-c", work, "env", "PS1=$ ", "TERM=screen", "SHELL=/bin/sh", "sh")
+             "-c", work, "env", "PS1=$ ", "TERM=screen", "SHELL=/bin/bash", "sh")
         tmux("send-keys", "-t", "t", "stty -a > before; echo marker-before", "Enter")
         wait_for("marker-before")
         tmux("send-keys", "-t", "t", "%s story.txt; stty -a > after" % BINARY, "Enter")
@@ -90,6 +91,24 @@ def main():
         assert " icanon " in read(os.path.join(work, "child"))
         tmux("send-keys", "-t", "t", "q")
         wait_until(alternate, "the editor's screen coming back")
+        back = settled_capture()
+        assert back == editor, "screen before:\n%s\nafter:\n%s" % (editor, back)
+
+        # ^C interrupts the program, not the editor; ^Z stops both, and fg brings both back.
+        tmux("send-keys", "-t", "t", "C-k", "g")
+        wait_for("Run program:")
+        tmux("send-keys", "-t", "t", "-l", "sleep 30")
+        tmux("send-keys", "-t", "t", "Enter")
+        wait_until(lambda: not alternate(), "the terminal given to the program")
+        time.sleep(0.3)
+        tmux("send-keys", "-t", "t", "C-z")
+        wait_for("Stopped")
+        tmux("send-keys", "-t", "t", "fg", "Enter")
+        time.sleep(0.5)
+        tmux("send-keys", "-t", "t", "C-c")
+        wait_for("Press any key to return to ZORVAN...")
+        tmux("send-keys", "-t", "t", "q")
+        wait_until(alternate, "the editor's screen coming back after the stop")
         back = settled_capture()
         assert back == editor, "screen before:\n%s\nafter:\n%s" % (editor, back)
 
