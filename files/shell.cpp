@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/fileutil.h"
 #include "files/utilprompt.h"
@@ -35,14 +36,15 @@ std::string StartErrorText(int code) {
   return utiltext::StartErrors[code];
 }
 
-// What the user reads on the terminal's own screen after the program, until a key.
+// What the user reads on the terminal's own screen after the program, until a key; keys typed
+// ahead (in the editor's queue or the terminal's) skip the wait and go to the editor.
 void AfterProgram(int error, bool command) {
   if (error != 0) {
     ConsoleOutsideWrite(std::string("\r\n\a") + utiltext::StartErrorStart + StartErrorText(error) +
                             utiltext::StartErrorEnd + "\r\n" + utiltext::StartErrorKey,
                         -1);
     ConsoleOutsideWaitKey();
-  } else if (command && !ConsoleOutsideKeyWaiting()) {
+  } else if (command && Circin == Circout && !ConsoleOutsideKeyWaiting()) {
     ConsoleOutsideWrite(std::string("\r\n") + utiltext::ReturnKey, -1);
     ConsoleOutsideWaitKey();
   }

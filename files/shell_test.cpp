@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "commandloop/input.h"
 #include "commandloop/testkit/harness.h"
 #include "files/fileutil.h"
 #include "platform/platform.h"
@@ -105,6 +106,12 @@ TEST_F(ShellEscape, KeysTypedAheadSkipTheWaitAndReachTheEditor) {
   Type("{^K}gls{Enter}x");
   EXPECT_EQ(TestConsole().outside, "\f");
   EXPECT_EQ(TextLines()[0], "xfirst line");
+  // Keys already in the editor's queue count too.
+  StartEditor();
+  TestProcess().onRun = [] { Pokechr('y'); };
+  Type("{^K}gls{Enter}");
+  EXPECT_EQ(TestConsole().outside, "\f");
+  EXPECT_EQ(TextLines()[0], "y");
 }
 
 TEST_F(ShellEscape, WithoutShellTheSystemShellRuns) {

@@ -263,6 +263,7 @@ bool InputWithin(int timeoutMs) {
 }
 
 bool OutsideKeyWaiting() {
+  if (!term.keys.empty()) return true;  // read before the terminal was left
   if (!term.started || term.entered || term.hungUp) return false;
   KeysOneByOne();  // a key typed without Enter is waiting too
   bool waiting = InputWithin(0);

@@ -313,6 +313,7 @@ TEST(Terminal, LeavingAndReturningForAProgram) {
     termios user;
     tcgetattr(0, &user);
     if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    for (Character& c : VideoMem) c = {' ', 0x07};  // whatever tests before left there
     VideoCell(2, 3) = {'E', 0x07};
     VideoFlush();
     BiosWaitForKey(0);
