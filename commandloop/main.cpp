@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "platform/platform.h"
 #include "platform/printerport.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
   // Ended from outside (hang-up, SIGTERM): changed text is rescued to new files first.
   PlatformSetTerminateHook(EmergencyEnd);
   PlatformSetPrinter(&RealPrinter());
+  static PosixProcess programs;  // the shell escape and ^K G
+  PlatformSetProcess(&programs);
   ProgramStart(args);
   ProgramRun();
   ProgramEnd();

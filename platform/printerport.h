@@ -88,5 +88,3 @@ inline void PrnShutdown(int ms) { PlatformPrinter().Shutdown(ms); }
 // The size of a printed sheet in points (1/72 inch): A4 or US letter, from PAPERSIZE or
 // /etc/papersize (letter when neither says).
 void PrinterPaperSize(double& width, double& height);
-// Both names lead to one existing file (the same device and inode).
-bool DosSameFile(const std::string& a, const std::string& b);

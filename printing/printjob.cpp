@@ -3,6 +3,7 @@
 
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "platform/dosdir.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "platform/printerport.h"

@@ -212,3 +212,25 @@ TEST(PrintDialogs, DeviceListAndThePrintFile) {
   EXPECT_EQ(st24.substr(23), " FILE         ");
 }
 }  // namespace
+
+// The Print list's items run the print commands.
+TEST(PrintMenu, ItemsOpenThePrintCommands) {
+  struct Case {
+    const char* keys;
+    const char* shows;
+  } cases[] = {
+      {"{F10}pp", "Print from file"},
+      {"{F10}pc", "Load printer driver"},
+      {"{F10}ps", " LPT1 PLAIN"},
+      {"{F10}pm", "Save file before printing"},  // an unnamed text is no form letter
+      {"{F10}pa", "Up/Down arrow key to move, ENTER to set"},
+  };
+  for (const Case& c : cases) {
+    StartForPrinting(NumberedLines(70));
+    Keys(c.keys);
+    ASSERT_TRUE(RunUntilWait()) << c.keys;
+    bool found = false;
+    for (int r = 1; r <= 25; ++r) found = found || VideoRowBytes(r).find(c.shows) != std::string::npos;
+    EXPECT_TRUE(found) << c.keys;
+  }
+}

@@ -27,11 +27,13 @@ namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
 HeadlessPrinter testPrinter;
+HeadlessProcess process;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
 HeadlessPrinter& TestPrinter() { return testPrinter; }
+HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -62,9 +64,12 @@ void StartEditor(const EditorStart& start) {
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
   testPrinter = HeadlessPrinter{};
+  process = HeadlessProcess{};
+  process.console = &console;
   PlatformSetConsole(&console);
   PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
+  PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);

@@ -42,6 +42,7 @@ HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
 // The printer every start installs: ports and the print file in memory.
 HeadlessPrinter& TestPrinter();
+HeadlessProcess& TestProcess();  // programs the editor runs are recorded here, not run
 
 // Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
 void Keys(std::string_view script);
