@@ -59,7 +59,7 @@ void ProcessFileName(std::string& name);
 // (a leading dot starts no extension).
 std::string BackupName(const std::string& name);
 
-// ---- Rescue on hang-up or termination --------------------------------------------------------
+// ---- Rescue when the editor is ended from outside ---------------------------------------------
 // Writes each changed text (current window, and the other one when SecondWindow) to a new file
 // beside its work file, "<name>.tam-saved" (".1", ".2" ... added when taken); an unnamed text
 // goes to the configuration directory as "NONAME.tam-saved". Never replaces a file and never
@@ -67,3 +67,12 @@ std::string BackupName(const std::string& name);
 std::vector<std::string> EmergencySave();
 // The terminate hook: EmergencySave, the terminal given back, the lines on stderr, the end.
 void EmergencyEnd(int sig);
+// The fatal hook, run after a fatal signal with the terminal already given back (in a child
+// process of the dying editor): EmergencySave and the lines on stderr.
+void EmergencyRescue(int sig);
+// The newest rescue copy of path (path + ".tam-saved", ".1" ...) written later than path, or
+// any when path does not exist: its name and modification time. False when there is none.
+bool NewerRescueCopy(const std::string& path, std::string& copy, int64_t& when);
+// On opening path: when NewerRescueCopy finds a copy, asks on the open box's question row
+// whether to open it instead, naming it and its time. True (copy set) for Y; N or Esc: false.
+bool OfferRescueCopy(const std::string& path, std::string& copy);

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/signals.h"
+
 namespace {
 constexpr int FileExistsCode = 80;
 constexpr int BackupCode = 212;  // "Unable to create ".BAK" file"
@@ -98,6 +100,7 @@ int DosErrorFromErrno(int err, DosOp op, const std::string& path) {
     case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
     case EXDEV: return 17;
     case EROFS: return 150;
+    case ENXIO: return 152;  // a pipe or device with nothing on its other side: "not ready"
     case ENOSPC: case EDQUOT: case EFBIG: return 101;
     case EIO: return op == DosOp::Read ? 100 : 101;
     default: return op == DosOp::Read ? 100 : op == DosOp::Write ? 101 : 5;
@@ -168,8 +171,11 @@ int DosSaveBegin(const std::string& path, DosSaveFile& file) {
   if (file.existed && access(file.target.c_str(), W_OK) != 0)
     return DosErrorFromErrno(errno, DosOp::Open, file.target);
   if (file.existed && !S_ISREG(st.st_mode)) {
-    int fd = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // Not waiting for a reader: a pipe nobody reads is refused (ENXIO) instead of holding the
+    // editor for ever. The writes then wait for the reader as usual.
+    int fd = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return DosErrorFromErrno(errno, DosOp::Open, file.target);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.handle = fd;
     file.inPlace = true;
     return 0;
@@ -274,11 +280,16 @@ int DosWriteBlock(DosHandle handle, const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
     ssize_t w = write(handle, p, n);
-    if (w < 0 && errno == EINTR) continue;
+    // A write to a pipe or device may wait for ever: a signal that ends the program ends it.
+    if (w < 0 && errno == EINTR) {
+      PlatformInterrupted();
+      continue;
+    }
     if (w < 0) return DosErrorFromErrno(errno, DosOp::Write, "");
     if (w == 0) return 101;
     p += w;
     n -= size_t(w);
+    if (n > 0) PlatformInterrupted();  // cut short by a signal
   }
   return 0;
 }
