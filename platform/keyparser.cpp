@@ -501,6 +501,10 @@ Step ParseEscape(KeyParser& kp, const uint8_t* p, size_t n) {
   uint8_t c = p[1];
   if (c == '[') return ParseCsi(kp, p, n);
   if (c == 'O') return ParseSs3(kp, p, n);
+  if (c == ']' || c == 'P' || c == '_' || c == '^') {  // OSC, DCS, APC, PM: a terminal's string
+    kp.inString = true;
+    return Drop(2);
+  }
   if (c == ESC) return KeyStep(1, NamedKeyWithMods(kEsc, Mods()));  // the second ESC starts afresh
   if (c < 0x20 || c == 0x7F) return KeyStep(2, AltControlKey(c));
   if (c < 0x80) return KeyStep(2, AltOf(c));
@@ -597,10 +601,37 @@ Step SkipSequence(KeyParser& kp, const uint8_t* p) {
   return IsFinal(p[0]) ? Drop(1) : Step{};
 }
 
+// Inside a terminal string nothing is typed. BEL and ST (ESC \\) end it, CAN and SUB cancel
+// it, and an ESC before anything else ends it and begins that sequence. A lone ESC at the end
+// of what has come waits to see which; when the wait runs out, the string ends with it.
+Step SkipString(KeyParser& kp, const uint8_t* p, size_t n, bool expired) {
+  for (size_t i = 0; i < n; ++i) {
+    uint8_t b = p[i];
+    if (b == 0x07 || b == 0x18 || b == 0x1A) {
+      kp.inString = false;
+      return Drop(i + 1);
+    }
+    if (b != ESC) continue;
+    if (i + 1 < n) {
+      kp.inString = false;
+      return Drop(p[i + 1] == '\\' ? i + 2 : i);
+    }
+    if (i > 0) return Drop(i);
+    if (!expired) return NeedMore();
+    kp.inString = false;
+    return Drop(1);
+  }
+  return Drop(n);
+}
+
 Step ParseOne(KeyParser& kp, const uint8_t* p, size_t n, bool expired) {
   if (kp.skippingSequence) {
     Step s = SkipSequence(kp, p);
     if (s.used > 0 || kp.skippingSequence) return s;
+  }
+  if (kp.inString) {
+    Step s = SkipString(kp, p, n, expired);
+    if (s.used > 0 || s.needMore || kp.inString) return s;
   }
   if (kp.inPaste) return ParsePasted(kp, p, n, expired);
   Step s = ParseTyped(kp, p, n);
@@ -650,15 +681,32 @@ void KeyParserInit(KeyParser& kp, bool utf8, int escTimeoutMs) {
 }
 
 void KeyParserFeed(KeyParser& kp, const uint8_t* bytes, size_t n, int64_t nowMs) {
+  if (n == 0) return;
   if (Expired(kp, nowMs)) ResolveExpired(kp, nowMs);
-  // The rest of a discarded sequence arrives at once; bytes after a pause are typed again.
-  if (kp.skippingSequence && nowMs - kp.lastFeedMs >= kp.escTimeoutMs) kp.skippingSequence = false;
+  // The rest of a discarded sequence or string arrives at once; bytes after a pause are typed.
+  if (nowMs - kp.lastFeedMs >= kp.escTimeoutMs) kp.skippingSequence = kp.inString = false;
   kp.lastFeedMs = nowMs;
+  kp.quiet = false;
   bool hadPending = !kp.pending.empty();
   kp.pending.append(reinterpret_cast<const char*>(bytes), n);
   size_t used = ParseAll(kp);
   // A partial sequence keeps its first byte's arrival time only if that byte is still first.
   if (!kp.pending.empty() && (!hadPending || used > 0)) kp.pendingSince = nowMs;
+}
+
+void KeyParserQuiet(KeyParser& kp, int64_t nowMs) {
+  if (!kp.quiet) {
+    kp.quiet = true;
+    kp.quietSinceMs = nowMs;
+    return;
+  }
+  if (kp.inPaste && nowMs - kp.quietSinceMs >= PasteQuietMs) {
+    // What is left of the paste (half a character) goes with it; keys after it are typed.
+    if (Expired(kp, nowMs)) ResolveExpired(kp, nowMs);
+    kp.inPaste = false;
+    kp.pasteAfterCR = false;
+    kp.pending.clear();
+  }
 }
 
 KeyParse KeyParserNext(KeyParser& kp, int64_t nowMs, BiosKey& out) {
@@ -673,8 +721,11 @@ KeyParse KeyParserNext(KeyParser& kp, int64_t nowMs, BiosKey& out) {
 }
 
 int64_t KeyParserDeadline(const KeyParser& kp) {
-  if (kp.pending.empty() || uint8_t(kp.pending[0]) != ESC) return -1;
-  return kp.pendingSince + kp.escTimeoutMs;
+  int64_t escape = -1, paste = -1;
+  if (!kp.pending.empty() && uint8_t(kp.pending[0]) == ESC) escape = kp.pendingSince + kp.escTimeoutMs;
+  if (kp.inPaste && kp.quiet) paste = kp.quietSinceMs + PasteQuietMs;
+  if (escape < 0 || (paste >= 0 && paste < escape)) return paste;
+  return escape;
 }
 
 uint8_t KeyParserLockFlags(const KeyParser& kp) { return kp.lockFlags; }
