@@ -11,6 +11,7 @@
 #include "commandloop/dispatch.h"
 #include "commandloop/textentry.h"
 #include "platform/platform.h"
+#include "screen/asciichart.h"
 #include "screen/popup.h"
 #include "settings/macros.h"
 
@@ -29,6 +30,7 @@ constexpr uint8_t RecordedEnter = 254;
 constexpr uint8_t NoOperation = 255;
 constexpr size_t MaxRecordedCodes = 254;
 constexpr int MaxCodesPerKey = 2;  // a prefix and its code
+constexpr uint8_t AltAScan = 0x1E;
 
 struct ScanRow {
   uint8_t scan;
@@ -219,9 +221,11 @@ void UserCommand(uint8_t& c) {
   if (c != 0) return;
   // The 0 prefix always arrives with its code; a queue emptied in between leaves nothing to do.
   c = QueueEmpty() ? NoOperation : EditGetinput();
-  // Alt-A (scan code 30) opens the character table once that dialog exists; either way the
-  // key is consumed here.
-  if (c == 0x1E) c = NoOperation;
+  // Alt-A (scan code 30): the character table, and the key is used up.
+  if (c == AltAScan) {
+    ShowAsciiTable();
+    c = NoOperation;
+  }
 }
 
 void EditClsinp() {

@@ -6,19 +6,13 @@
 #include <vector>
 
 #include "commandloop/spine.h"
+#include "commandloop/usage.h"
 #include "files/files.h"
 #include "platform/platform.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace {
-const char* const usage =
-    "usage: tam [options] [FILE]\n"
-    "  --memory=SIZE      memory the editor may use for text (e.g. 64M); also TAM_MEMORY\n"
-    "  --esc-delay=MS     how long a lone Escape waits for the rest of a key (default 50)\n"
-    "  --help             this text\n"
-    "  --version          the version\n";
-
 bool ParseNumber(const char* text, int& out) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
@@ -56,7 +50,7 @@ int main(int argc, char** argv) {
     } else if (a == "--") {
       optionsDone = true;
     } else if (a == "--help" || a == "-h") {
-      std::fputs(usage, stdout);
+      std::fputs(UsageText().c_str(), stdout);
       return 0;
     } else if (a == "--version") {
       std::puts("tam 0.1");
@@ -69,9 +63,13 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else {
-      std::fprintf(stderr, "tam: unknown option %s\n%s", a.c_str(), usage);
+      std::fprintf(stderr, "tam: unknown option %s\n%s", a.c_str(), UsageText().c_str());
       return 2;
     }
+  }
+  if (args.size() > 2) {  // there are two windows: a third name would be left out unseen
+    std::fprintf(stderr, "tam: at most two files, one for each window\n%s", UsageText().c_str());
+    return 2;
   }
   // Checked before the terminal is taken: without this much the editor could not even show
   // a message.

@@ -11,7 +11,8 @@ extern std::string FilePath;
 extern bool NotPrintInit;
 extern bool NoWorkfile;           // the current window has no file name yet
 extern bool TempChangeFlag, SaveChangeFlag, MacroChangeFlag;
-extern std::vector<std::string> CommandLineArgs;  // the program's arguments after options
+// The file names after the options: the first window's, and the second window's if given.
+extern std::vector<std::string> CommandLineArgs;
 
 void ResetSpine();
 

@@ -236,10 +236,10 @@ TEST_F(AutoSave, NoSaveWhileAMenuIsOpenOrPrintingOrWhenSwitchedOff) {
 TEST_F(AutoSave, OnlyTheFirstAutomaticSaveOfARunMakesABackup) {
   b_DoBackups = true;
   ASSERT_TRUE(SavedAt(9, "a"));
-  EXPECT_EQ(Read(dir + "/notes.BAK"), "old\r\n");
+  EXPECT_EQ(Read(dir + "/notes.txt.BAK"), "old\r\n");
   ASSERT_TRUE(SavedAt(14, "b"));
   EXPECT_EQ(Read(path), "abold\r\n");
-  EXPECT_EQ(Read(dir + "/notes.BAK"), "old\r\n") << "the text as it was before this run";
+  EXPECT_EQ(Read(dir + "/notes.txt.BAK"), "old\r\n") << "the text as it was before this run";
 }
 
 using ExitOnAFile = AutoSave;

@@ -93,7 +93,9 @@ def check_rescued(s, path, status, sig):
     left = s.tam.output.rfind(b"\x1b[?1049l")
     assert left > s.tam.output.rfind(b"\x1b[?1049h") >= 0, "the main screen is not back"
     assert read(path) == b"kept\n"
-    assert read(path + ".tam-saved") == b"changed kept\r\n", signal.Signals(sig).name
+    # The copy is written the way the file was (LF line ends here).
+    assert read(path + ".tam-saved") == b"changed kept\n", (signal.Signals(sig).name,
+                                                             read(path + ".tam-saved"))
     # (After a fatal signal the shell adds its own line.)
     assert s.stderr().split("\n")[0] == "tam: the changed text of %s was saved in %s.tam-saved" % (
         path, path), s.stderr()
@@ -143,7 +145,9 @@ def test_saving_to_a_pipe_nobody_reads_is_refused_with_a_message():
             s.tam.wait_for("File: " + fifo)
             os.kill(s.pid, signal.SIGTERM)
             assert s.wait_done() == 128 + signal.SIGTERM
-            assert read(fifo + ".tam-saved") == b"for nobody\r\n"
+            # (Line ends as the save would write them: the test is about the text.)
+            rescued = read(fifo + ".tam-saved").replace(b"\r\n", b"\n")
+            assert rescued == b"for nobody\n", rescued
             assert stat.S_ISFIFO(os.stat(fifo).st_mode)
         finally:
             s.close()
@@ -169,8 +173,8 @@ def test_a_signal_ends_a_save_that_waits_on_a_pipe_that_is_never_read():
             assert status == 128 + signal.SIGTERM, status
             kept, modes = s.modes_kept()
             assert kept, modes
-            rescued = read(fifo + ".tam-saved")
-            assert rescued == ("\r\n".join([line] * 3000) + "\r\n").encode(), len(rescued)
+            rescued = read(fifo + ".tam-saved").replace(b"\r\n", b"\n")
+            assert rescued == ("\n".join([line] * 3000) + "\n").encode(), rescued[:200]
         finally:
             os.close(reader)
             s.close()

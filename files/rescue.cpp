@@ -41,7 +41,7 @@ std::string CopyName(const std::string& stem, int n) {
 }
 
 // Writes the text to a new file named stem + ".tam-saved" (+ ".1", ".2" ... while taken).
-int WriteRescue(Plinedesc first, const std::string& stem, std::string& saved) {
+int WriteRescue(Plinedesc first, const TextForm& form, const std::string& stem, std::string& saved) {
   int code = NameTaken;
   for (int n = 0; n < MaxCopies && code == NameTaken; ++n) {
     saved = CopyName(stem, n);
@@ -49,7 +49,7 @@ int WriteRescue(Plinedesc first, const std::string& stem, std::string& saved) {
     code = DosCreateNew(saved, h);
     if (code != 0) continue;
     TextWalk lines(first);
-    code = WriteLines(h, lines);
+    code = WriteLines(h, lines, form);
     if (code == 0) code = DosFlush(h);
     int closed = DosClose(h);
     if (code == 0) code = closed;
@@ -58,18 +58,19 @@ int WriteRescue(Plinedesc first, const std::string& stem, std::string& saved) {
   return code;
 }
 
-std::string RescueText(Plinedesc first, const std::string& name) {
+// The copy is written as a save would write the text (its line ends and encoding).
+std::string RescueText(Plinedesc first, const TextForm& form, const std::string& name) {
   std::string saved;
   std::string configDir = PlatformConfigDir();
   int code;
   if (name.empty()) {
     DosMakePath(configDir);
-    code = WriteRescue(first, configDir + "/NONAME", saved);
+    code = WriteRescue(first, form, configDir + "/NONAME", saved);
   } else {
-    code = WriteRescue(first, name, saved);
+    code = WriteRescue(first, form, name, saved);
     if (code != 0 && DosMakePath(configDir)) {
       // Nothing can be written beside the file: the configuration directory is the next best.
-      code = WriteRescue(first, configDir + "/" + BaseName(name), saved);
+      code = WriteRescue(first, form, configDir + "/" + BaseName(name), saved);
     }
   }
   std::string what = name.empty() ? UnnamedText : ChangedText + name;
@@ -96,12 +97,12 @@ std::string ShownTime(int64_t ns) {
 std::vector<std::string> EmergencySave() {
   std::vector<std::string> report;
   if (!Curwin) return report;
-  if (EditChangeFlag) report.push_back(RescueText(FirstLineOf(Curwin), WorkFilename));
+  if (EditChangeFlag) report.push_back(RescueText(FirstLineOf(Curwin), FileForm, WorkFilename));
   if (SecondWindow && Window1) {
     Pwindesc other = Curwin == Window1 ? Window1->Fwdlink : Window1;
     if (other && other != Curwin && SaveChangeFlag &&
         !(other->Stream == Curwin->Stream && EditChangeFlag))
-      report.push_back(RescueText(FirstLineOf(other), OldFileName));
+      report.push_back(RescueText(FirstLineOf(other), SaveFileForm, OldFileName));
   }
   return report;
 }

@@ -7,6 +7,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -14,6 +15,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -23,6 +25,7 @@ constexpr int OnlyWindowMsg = 23;
 constexpr int NoMemoryMsg = 35;
 constexpr int MaxWindowsMsg = 220;
 constexpr int NoDirectoryListMsg = 244;
+constexpr int ShownAsBytesMsg = 252;
 constexpr int PromptRow = 10;
 constexpr uint8_t Esc = 27;
 constexpr uint8_t HardEnd = 1;
@@ -111,6 +114,7 @@ void SwapChangeFlags() {
   EditChangeFlag = SaveChangeFlag;
   SaveChangeFlag = TempChangeFlag;
   std::swap(FileExist, SaveFileExist);
+  std::swap(FileForm, SaveFileForm);
 }
 
 void ExpandWorkFilename() {
@@ -133,6 +137,7 @@ void CloseOpenBox() {
 // under the file's name and stays changed (rescued), for a save to put it in the file.
 // Returns false when opening ends here (the error path has already closed and repainted).
 bool ProbeAndRead(bool& rescued) {
+  FileForm = TextForm{};
   DosHandle probe;
   iocode = DosOpenRead(WorkFilename, probe);
   if (iocode == 0) {
@@ -158,6 +163,9 @@ bool ProbeAndRead(bool& rescued) {
     IOSave = 0;
     Abortcmd = false;
     EditFileRead(rescued ? copy : WorkFilename);
+    FileForm = LastRead.form;
+    // The file itself, as the user chose to replace it, is what a save goes over.
+    if (rescued) FileForm.disk = DosStampOf(WorkFilename);
     if (IOSave != 0 || Abortcmd) {
       // Only part of the file is in the text (^U, short memory, a read error). Saved under the
       // file's name it would cut the file short, so the text keeps no name until given one.
@@ -168,6 +176,9 @@ bool ProbeAndRead(bool& rescued) {
     }
     if (rescued) Curwin->Filename = WorkFilename;
     NoWorkfile = false;
+    // What a save could not write back as it was read is said once, now; the first save asks.
+    if (FileForm.askFirst != 0) ErrorCheck(FileForm.askFirst);
+    else if (LastRead.shownAsBytes) ErrorCheck(ShownAsBytesMsg);
     return true;
   }
   EdFastWrite(Padded("File is new. Create the file? (Y/N):", 50), OpenY + 2, 3, WNormColor >> 8);
@@ -205,9 +216,11 @@ void OpenFile(bool ask, bool repaint) {
   EdFastWrite(Padded("Enter file name, <ENTER>, or <ESC>", 50), OpenY + 2, 3, WNormColor >> 8);
   if (ask) {
     MenuColor = WNormColor;
-    WorkFilename = GetString(OpenNameCol, OpenY + 1, OpenNameMax, WorkFilename, false);
+    std::string typed = GetString(OpenNameCol, OpenY + 1, OpenNameMax, NameToScreen(WorkFilename), false);
+    WorkFilename = typed == std::string(1, char(Esc)) ? typed : NameFromScreen(typed, WorkFilename);
   } else {
-    EdFastWrite(WorkFilename.substr(0, OpenNameMax), OpenY + 1, OpenNameCol, WNormColor >> 8);
+    EdFastWrite(NameToScreen(WorkFilename).substr(0, OpenNameMax), OpenY + 1, OpenNameCol,
+                WNormColor >> 8);
   }
   SetCursorMode(CursorOff);
   if (WorkFilename == std::string(1, char(Esc))) WorkFilename.clear();
@@ -242,6 +255,7 @@ bool OKtoAbandon() {
 
 void ClearFile() {
   EditWindowDeleteText();
+  FileForm = TextForm{};
   NoWorkfile = true;
   EditChangeFlag = false;
   EditRepaintAll();
@@ -335,8 +349,10 @@ void EditWindowGoto(int n) {
 // 1. At most two windows.
 // 2. The second window takes the bottom rows of the first: 10 text rows, 17 on a 43-row
 //    screen, 20 on a 50-row one, and a header row; it starts with the default modes.
-// 3. It becomes current (the pairs swap to it) and asks which file to open.
-void OpenWindow() {
+// 3. It becomes current (the pairs swap to it) and asks which file to open, or opens the one
+//    named.
+namespace {
+void OpenSecondWindow(const std::string* name) {
   if (SecondWindow) {
     EditErrormsg(MaxWindowsMsg);
     return;
@@ -353,6 +369,9 @@ void OpenWindow() {
   nw->Colno = Lmargindef;
   nw->Lmargin = Lmargindef;
   nw->Rmargin = Rmargindef;
+  // Its empty text is line 1 of page 1, shown so while it asks for its file.
+  nw->Clineno = 1;
+  pagenumber = 1;
   EditUpdwindow(Window1);
   SwapPairs(false);
   CurrWindow = 2;
@@ -362,10 +381,21 @@ void OpenWindow() {
   DispFileName();
   SwapChangeFlags();
   FileExist = false;  // the new window has no file yet
+  FileForm = TextForm{};
   rulerline(Tabdef);
   SetCursorForInsertflag();
-  OpenFile(true);
+  if (name) {
+    WorkFilename = *name;
+    OpenFile(false);
+  } else {
+    OpenFile(true);
+  }
 }
+}  // namespace
+
+void OpenWindow() { OpenSecondWindow(nullptr); }
+
+void OpenWindowOn(const std::string& name) { OpenSecondWindow(&name); }
 
 // 1. With one window this is ^K X.
 // 2. The current window's text is abandoned (asking when it changed); then the window goes,
@@ -377,7 +407,7 @@ void CloseWindow() {
   }
   Closing = true;
   if (AbandonFile()) {
-    // A zoomed window is unzoomed here once zooming exists.
+    if (zoom) zoomwindow();
     EditWindowDelete(CurrWindow);
     NoWorkfile = WorkFilename.empty();
     SecondWindow = false;

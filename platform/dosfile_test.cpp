@@ -38,11 +38,10 @@ TEST(DosErrors, ErrnoGivesTheDosNumbers) {
 
 TEST(DosSave, ADeviceIsWrittenInPlaceNotReplaced) {
   DosSaveFile f;
-  ASSERT_EQ(DosSaveBegin("/dev/null", f), 0);
+  ASSERT_EQ(DosSaveBegin("/dev/null", "/dev/null.BAK", nullptr, f), 0);
   EXPECT_TRUE(f.inPlace);
   EXPECT_EQ(DosSaveWrite(f, "abc", 3), 0);
-  bool backupFailed;
-  EXPECT_EQ(DosSaveCommit(f, "/dev/null.BAK", backupFailed), 0);
+  EXPECT_EQ(DosSaveCommit(f), 0);
   struct stat st;
   ASSERT_EQ(stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -55,16 +54,15 @@ TEST(DosSave, APipeNobodyReadsIsRefusedAtOnceAndOneWithAReaderIsWritten) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   alarm(10);  // were the open to wait for a reader, the test ends here
   DosSaveFile f;
-  EXPECT_EQ(DosSaveBegin(fifo, f), 152);
+  EXPECT_EQ(DosSaveBegin(fifo, "", nullptr, f), 152);
   int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  ASSERT_EQ(DosSaveBegin(fifo, f), 0);
+  ASSERT_EQ(DosSaveBegin(fifo, "", nullptr, f), 0);
   alarm(0);
   EXPECT_TRUE(f.inPlace);
   EXPECT_EQ(fcntl(f.handle, F_GETFL) & O_NONBLOCK, 0) << "writes wait for a slow reader";
   EXPECT_EQ(DosSaveWrite(f, "abc", 3), 0);
-  bool backupFailed;
-  EXPECT_EQ(DosSaveCommit(f, "", backupFailed), 0);
+  EXPECT_EQ(DosSaveCommit(f), 0);
   char got[8] = {};
   EXPECT_EQ(read(reader, got, sizeof got), 3);
   EXPECT_STREQ(got, "abc");
@@ -75,7 +73,7 @@ TEST(DosSave, AbandonedSaveLeavesNothingBehind) {
   ScratchDir dir;
   WriteBytes(dir / "f", "old");
   DosSaveFile f;
-  ASSERT_EQ(DosSaveBegin(dir / "f", f), 0);
+  ASSERT_EQ(DosSaveBegin(dir / "f", dir / "f.BAK", nullptr, f), 0);
   EXPECT_EQ(DosSaveWrite(f, "new", 3), 0);
   DosSaveAbandon(f);
   DosSaveAbandon(f);

@@ -27,6 +27,7 @@ size_t memLimit = 0;  // 0 until first asked: then the machine's available memor
 bool memLimitSet = false;
 size_t memAllocated = 0;
 std::string programPath;
+std::string dataDirOverride;  // set by tests
 }  // namespace
 
 void PlatformSetConsole(ConsoleService* c) { console = c ? c : &dummyConsole; }
@@ -227,7 +228,10 @@ std::string PlatformConfigDir() {
 
 void PlatformSetProgramPath(const std::string& argv0) { programPath = argv0; }
 
+void PlatformSetDataDir(const std::string& dir) { dataDirOverride = dir; }
+
 std::string PlatformDataDir() {
+  if (!dataDirOverride.empty()) return dataDirOverride;
   // An installed program finds its data beside it (../share/tam), wherever the prefix was moved;
   // a program run from its build tree finds the data the build made there.
   std::vector<char> buf(PATH_MAX + 1);

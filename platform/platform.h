@@ -144,3 +144,5 @@ std::string DosFullPath(const std::string& path);  // absolute, lexically normal
 std::string PlatformConfigDir();  // $XDG_CONFIG_HOME/tam, default ~/.config/tam
 std::string PlatformDataDir();    // the installed data directory (next to the program first)
 void PlatformSetProgramPath(const std::string& argv0);
+// Tests put their own data directory in place of the installed one; "" goes back to it.
+void PlatformSetDataDir(const std::string& dir);

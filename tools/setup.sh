@@ -4,8 +4,10 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
+# wamerican: the word list the build makes the spelling dictionaries from; hunspell and
+# hunspell-en-us: only for bench/spelling.sh.
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libncurses-dev libvterm-dev
-          python3 python3-pyte tmux)
+          python3 python3-pyte tmux man-db wamerican hunspell hunspell-en-us)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -5,6 +5,7 @@
 // test; RunUntilWait() returns true instead so the test can look at the prompt on the screen.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -48,6 +49,18 @@ void RunEditor();
 void Type(std::string_view script);
 // Like Run, but a wait on an empty script is expected: returns true when the editor is waiting.
 bool RunUntilWait();
+
+// A look at the screen while the editor waits for a key: `look` runs (the screen is as the user
+// sees it then), then `keys` are typed.
+struct WaitStep {
+  std::function<void()> look;
+  std::string keys;
+};
+// Types `keys` and runs the editor; each time it waits on an empty key script the next step is
+// taken. Fails the test when a wait finds no step left or a step is never reached.
+void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps);
+// The same around a direct call (a dialog called as a menu item would call it).
+void CallWithSteps(const std::function<void()>& call, std::vector<WaitStep> steps);
 
 // Row r of video memory as its 80 code page 437 bytes.
 std::string VideoRowBytes(int row);
