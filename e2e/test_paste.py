@@ -5,6 +5,7 @@ typed while the terminal is too small are held, bounded, and run once it is larg
 import os
 import random
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -67,7 +68,11 @@ def test_a_ten_megabyte_paste_arrives_whole_and_is_saved_as_pasted():
             lines = prose(10 << 20)
             tam.send_all(PASTE_START + "\r".join(lines).encode() + PASTE_END, timeout=600)
             tam.key("F2")
-            wait_file(tam, path, "\r\n".join(lines).encode() + b"\r\n", timeout=600)
+            expected = "\r\n".join(lines).encode() + b"\r\n"
+            wait_file(tam, path, expected, timeout=600)
+            with open(os.path.join(work, "expected"), "wb") as f:
+                f.write(expected)
+            subprocess.run(["cmp", os.path.join(work, "expected"), path], check=True)
             assert "overflow" not in tam.dump(), tam.dump()
         finally:
             tam.close()

@@ -49,6 +49,9 @@ extern ReadReport LastRead;
 extern const char* const ChangedOnDiskQuestion;
 extern const char* const DeletedOnDiskQuestion;
 extern const char* const FormQuestionEnd;  // after the message that names the change
+// The question opening a file asks when a rescue copy is newer: the first %s is the copy's
+// name, the second its date and time.
+extern const char* const RescueOfferQuestion;
 
 void ResetFiles();
 
@@ -104,7 +107,8 @@ void EmergencyEnd(int sig);
 // process of the dying editor): EmergencySave and the lines on stderr.
 void EmergencyRescue(int sig);
 // The newest rescue copy of path (path + ".tam-saved", ".1" ...) written later than path, or
-// any when path does not exist: its name and modification time. False when there is none.
+// any when path does not exist: its name and modification time (nanoseconds since 1970).
+// False when there is none.
 bool NewerRescueCopy(const std::string& path, std::string& copy, int64_t& when);
 // On opening path: when NewerRescueCopy finds a copy, asks on the open box's question row
 // whether to open it instead, naming it and its time. True (copy set) for Y; N or Esc: false.

@@ -8,6 +8,7 @@
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "files/linewriter.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
@@ -21,14 +22,12 @@ constexpr int MaxCopies = 1000;   // NAME.tam-saved, then .1 up to .999
 constexpr int CopyGapsSeen = 8;   // copies deleted by hand leave gaps; this many end the search
 constexpr uint8_t Esc = 27;
 
-// The rescue's texts. The offer is asked on the open box's question row.
+// The rescue's report lines; the offer (RescueOfferQuestion) is asked on the open box's
+// question row.
 const char* const UnnamedText = "the unnamed text";
 const char* const ChangedText = "the changed text of ";
 const char* const SavedText = " was saved in ";
 const char* const NotSavedText = " could not be saved: ";
-const char* const OfferText = "Open the newer rescue copy ";
-const char* const OfferOfText = " of ";
-const char* const OfferQuestionText = "? (Y/N):";
 constexpr int OfferRow = 23, OfferCol = 3, OfferWidth = 76;
 
 std::string BaseName(const std::string& path) {
@@ -85,6 +84,8 @@ void Tell(const std::vector<std::string>& report) {
   std::fflush(stderr);
 }
 
+int64_t WrittenAt(const DosFileStamp& s) { return s.mtimeSec * 1000000000 + s.mtimeNsec; }
+
 std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); }
 
 std::string ShownTime(int64_t ns) {
@@ -121,18 +122,19 @@ void EmergencyEnd(int sig) {
 void EmergencyRescue(int sig) { Tell(EmergencySave()); }
 
 bool NewerRescueCopy(const std::string& path, std::string& copy, int64_t& when) {
-  int64_t fileTime = 0;
-  bool fileThere = DosFileTime(path, fileTime);
+  DosFileStamp file = DosStampOf(path);
+  int64_t fileTime = WrittenAt(file);
   bool found = false;
   for (int n = 0, gaps = 0; n < MaxCopies && gaps < CopyGapsSeen; ++n) {
     std::string name = CopyName(path, n);
-    int64_t t;
-    if (!DosFileExists(name) || !DosFileTime(name, t)) {
+    DosFileStamp stamp = DosStampOf(name);
+    if (!stamp.present || !DosFileExists(name)) {
       ++gaps;
       continue;
     }
     gaps = 0;
-    if ((!fileThere || t > fileTime) && (!found || t > when)) {
+    int64_t t = WrittenAt(stamp);
+    if ((!file.present || t > fileTime) && (!found || t > when)) {
       copy = name;
       when = t;
       found = true;
@@ -146,11 +148,15 @@ bool NewerRescueCopy(const std::string& path, std::string& copy, int64_t& when) 
 bool OfferRescueCopy(const std::string& path, std::string& copy) {
   int64_t when;
   if (!NewerRescueCopy(path, copy, when)) return false;
-  std::string time = OfferOfText + ShownTime(when) + OfferQuestionText;
-  std::string name = BaseName(copy);
-  size_t room = OfferWidth - std::string(OfferText).size() - time.size();
+  std::string pattern = RescueOfferQuestion;
+  size_t nameAt = pattern.find("%s");
+  std::string before = pattern.substr(0, nameAt);
+  std::string after = pattern.substr(nameAt + 2);
+  after.replace(after.find("%s"), 2, ShownTime(when));
+  std::string name = NameToScreen(BaseName(copy));
+  size_t room = OfferWidth - before.size() - after.size();
   if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-  std::string question = OfferText + name + time;
+  std::string question = before + name + after;
   question.resize(OfferWidth, ' ');
   EdFastWrite(question, OfferRow, OfferCol, WNormColor >> 8);
   uint8_t c;

@@ -117,7 +117,7 @@ std::string Shown(time_t when) {
 }
 
 std::string Question(const std::string& name, time_t when) {
-  std::string q = "Open the newer rescue copy " + name + " of " + Shown(when) + "? (Y/N):";
+  std::string q = "Open rescue copy " + name + " of " + Shown(when) + " instead (Y/N)?";
   q.resize(76, ' ');
   return q;
 }

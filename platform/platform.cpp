@@ -169,13 +169,6 @@ bool DosFileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool DosFileTime(const std::string& path, int64_t& ns) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
-  ns = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  return true;
-}
-
 DosDateTime DosLocalTime(int64_t ns) {
   static bool zoneRead = false;
   if (!zoneRead) {

@@ -134,10 +134,7 @@ std::string DosGetCwd();                        // absolute current directory, n
 bool DosChdir(const std::string& dir);
 bool DosMkdir(const std::string& dir);
 bool DosFileExists(const std::string& path);    // a regular file (or a link to one)
-// When a file (or what a link names) was last written, in nanoseconds since 1970; false when
-// there is no such file.
-bool DosFileTime(const std::string& path, int64_t& ns);
-DosDateTime DosLocalTime(int64_t ns);           // such a time as the local date and time
+DosDateTime DosLocalTime(int64_t ns);  // nanoseconds since 1970 as the local date and time
 std::string DosGetEnv(const std::string& name); // empty when unset
 std::string DosFullPath(const std::string& path);  // absolute, lexically normalised, '~' expanded
 // Where support files are looked for after the current directory, PATH and the start directory:
