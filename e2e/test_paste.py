@@ -145,9 +145,11 @@ def test_keys_typed_while_the_terminal_is_too_small_are_held_bounded():
         try:
             tam.resize(20, 70)
             tam.wait_for("Please make the terminal at least 80 x 24")
-            keys = b"".join(b"%06d\r" % n for n in range(1, 100001))
+            # Far more than any terminal buffers: what tam takes is bounded by its own hold
+            # (4,096 keys) and the terminal's buffer, not by what is typed.
+            keys = b"".join(b"%06d %s\r" % (n, b"x" * 50) for n in range(1, 100001))
             taken = tam.offer(keys, seconds=2.0)
-            assert taken < 64 * 1024, "tam took %d bytes of keys while too small" % taken
+            assert taken < 1 << 20, "tam took %d bytes of keys while too small" % taken
             tam.resize(25, 80)
             tam.send_all(keys[taken:])
             tam.key("F2")
