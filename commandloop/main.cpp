@@ -9,6 +9,7 @@
 #include "commandloop/usage.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
   // Ended from outside (a hang-up, a signal, a fault): changed text is rescued to new files.
   PlatformSetTerminateHook(EmergencyEnd);
   PlatformSetFatalHook(EmergencyRescue);
+  static PosixProcess programs;  // the shell escape and ^K G
+  PlatformSetProcess(&programs);
   ProgramStart(args);
   ProgramRun();
   ProgramEnd();

@@ -182,6 +182,23 @@ def test_a_signal_ends_a_save_that_waits_on_a_pipe_that_is_never_read():
         shutil.rmtree(work)
 
 
+def test_a_signal_does_not_wait_for_a_program_the_editor_runs():
+    work = tempfile.mkdtemp()
+    try:
+        s, path = changed_text_session(work, "program")
+        try:
+            s.tam.send(ctrl("k") + b"g")
+            s.tam.wait_for("Run program:")
+            s.tam.type("sleep 30")
+            s.tam.key("Enter", settle=0.5)
+            os.kill(s.pid, signal.SIGTERM)
+            check_rescued(s, path, s.wait_done(timeout=5.0), signal.SIGTERM)
+        finally:
+            s.close()
+    finally:
+        shutil.rmtree(work)
+
+
 def test_a_memory_budget_too_small_to_start_is_refused():
     work = tempfile.mkdtemp()
     try:
@@ -204,4 +221,5 @@ if __name__ == "__main__":
                test_fatal_signals_restore_the_terminal_and_try_the_rescue,
                test_saving_to_a_pipe_nobody_reads_is_refused_with_a_message,
                test_a_signal_ends_a_save_that_waits_on_a_pipe_that_is_never_read,
+               test_a_signal_does_not_wait_for_a_program_the_editor_runs,
                test_a_memory_budget_too_small_to_start_is_refused])

@@ -26,10 +26,12 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessProcess process;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -59,8 +61,11 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  process = HeadlessProcess{};
+  process.console = &console;
   PlatformSetConsole(&console);
   PlatformSetClock(&testClock);
+  PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);
