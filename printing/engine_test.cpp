@@ -78,6 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
         // Ctrl-D switches double spacing: a double-spaced line takes two lines of the page.
         LayoutCase{"DoubleSpacing", {10, 0, 0}, {"\x04" "a", "b", "\x04" "c", "d"},
                    "a\r\n\nb\r\n\nc\r\nd\r\n" + LineFeeds(4)},
+        // Markers that would read on (a form feed, another header mark) print nothing inside
+        // a margin line.
+        LayoutCase{"MarginLineKeepsToItself", {4, 1, 0}, {"\x08Top\x0c \x08x", "body"},
+                   "Top x\r\nbody\r\n" + LineFeeds(2)},
         // A text that ends exactly at a page end prints no empty page after it.
         LayoutCase{"TextEndingWithItsPage", {5, 0, 0}, NumberedLines(10),
                    PrintedLines(1, 5) + PrintedLines(6, 10)},
@@ -113,6 +117,16 @@ TEST(PrintJob, MarkedBlockPrintsItsWholeLines) {
   EXPECT_EQ(PrintBlockToFile(dir), PrintedLines(3, 5) + LineFeeds(63));
 }
 
+// A block in the other window's text is not this text's: ^K P prints this whole text.
+TEST(PrintJob, BlockInTheOtherTextPrintsThisWholeText) {
+  ScratchDir dir;
+  StartForPrinting(NumberedLines(3), {4, 0, 0});
+  Type("{F7}{Down}{F8}{^O}o{Esc}");
+  ASSERT_NE(beginlineno, nullptr);
+  Type("own text");
+  EXPECT_EQ(PrintBlockToFile(dir), "own text\r\n" + LineFeeds(3));
+}
+
 // Twelve pages of ten lines with a page-number footer: pages 11 and 12 alone are printed, and
 // their footers still count from the first page.
 TEST(PrintJob, PageRangeOfAFilePrintsOnlyThosePagesWithTheirNumbers) {
@@ -136,6 +150,13 @@ TEST(PrintJob, PageEndingWithAnInputPieceStillBreaks) {
   for (int i = 0; i < 4; ++i) file += line + "\r\n";
   file += "next\r\n";
   EXPECT_EQ(PrintFileToFile(dir, file), file + LineFeeds(3));
+}
+
+// A NUL byte in a printed file prints nothing; the text after it is not lost.
+TEST(PrintJob, NulBytesInAFileDropNothingElse) {
+  ScratchDir dir;
+  StartForPrinting({""}, {2, 0, 0});
+  EXPECT_EQ(PrintFileToFile(dir, std::string("a\0b\r\nc\r\n", 7)), "ab\r\nc\r\n");
 }
 
 // A job that begins after page 1 sends the start codes of attributes still on from the pages

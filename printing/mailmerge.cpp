@@ -258,12 +258,14 @@ void MailMerge() {
   records.file = data;
   int mode = 2;
   bool first = true;
+  bool merged = false;  // a record's letter is in the window
   b_MergeRunning = true;
   std::string line;
   std::string fields[MaxMergeFields + 1];
   while (records.Next(line)) {
     ParseMMData(line, fields);
     if (!ReloadLetter()) break;
+    merged = true;
     SubstituteMarkers(fields);
     bool ok = true;
     b_PrintingBlock = true;
@@ -286,7 +288,7 @@ void MailMerge() {
   DosClose(data);
   b_MergeRunning = false;
   LstEndDocument();
-  ReloadLetter();
+  if (merged) ReloadLetter();
   EditChangeFlag = false;
   EditRepaintAll();
 }

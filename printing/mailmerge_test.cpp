@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "commandloop/testkit/harness.h"
 #include "files/files.h"
 #include "files/testkit/filefixture.h"
@@ -139,5 +141,14 @@ TEST_F(MailMergeCommand, UnsavedLetterIsRefused) {
   Type("x");
   EXPECT_THROW(MailMerge(), KeyScriptEmpty);  // waiting on the message
   EXPECT_EQ(TopRow().rfind("Save file before printing - Press ESC", 0), 0u);
+  EXPECT_EQ(Lpt1(), "");
+}
+
+// A letter gone from the disk stops the merge before its text is emptied.
+TEST_F(MailMergeCommand, LetterRemovedFromTheDiskKeepsTheText) {
+  std::remove((dir / "letter.txt").c_str());
+  Keys(dir / "data.csv" + "{Enter}{Pause}{Esc}");
+  MailMerge();
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"Dear |1,"});
   EXPECT_EQ(Lpt1(), "");
 }
