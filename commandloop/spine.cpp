@@ -4,7 +4,7 @@
 // directory, Init (globals, window pool, first window, defaults, first paint), and then the
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
 // character, or the idle recount of page and line, after an automatic save when one is due.
-// Macros, the parameter file, printing and the mouse join these steps as they are built.
+// Macros, the parameter file and the mouse join these steps as they are built.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
@@ -234,7 +234,8 @@ void EditSchedule() {
     Userstatusline(Curwin);
     updstatline = false;
   }
-  if (!EditKeypressed()) BiosIdleWait(-1);
+  // The idle wait; a print job keeps it short and sends its bytes meanwhile.
+  if (!EditKeypressed()) PrintIdle();
 }
 
 // 1. Changed text: save it (Y), leave it (N) or stay (Esc). With two windows the command then
@@ -261,8 +262,9 @@ void exitfile() {
     return;
   }
   if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
-  // The print job is stopped and the mouse pointer hidden here once printing and the mouse
-  // exist; the prompt history goes to the parameter file with the parameter file.
+  PrintStop();
+  // The mouse pointer is hidden here once the mouse exists; the prompt history goes to the
+  // parameter file with the parameter file.
   ClearVideo(0x07);
   DosChdir(StartFilePath);
   BiosSetCursorPos(24, 1);

@@ -26,11 +26,13 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessPrinter testPrinter;
 HeadlessProcess process;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessPrinter& TestPrinter() { return testPrinter; }
 HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
@@ -61,9 +63,11 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testPrinter = HeadlessPrinter{};
   process = HeadlessProcess{};
   process.console = &console;
   PlatformSetConsole(&console);
+  PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
   PlatformSetProcess(&process);
   MemSetLimit(start.memory);
