@@ -79,6 +79,33 @@ TEST(Dispatch, PageBreakSplitsTheLineAndCountsThePage) {
   EXPECT_EQ(VideoRowBytes(1).substr(58, 22), "Pg   2 Ln    1 Col   1");
 }
 
+// Typeover only decides what a typed character does to the one under the cursor: a page break
+// splits the line the same way in both modes, and the mode stays as it was.
+TEST(Dispatch, PageBreakIsTheSameInTypeoverMode) {
+  struct Case {
+    Lines text;
+    int col;
+    Lines expect;
+  } cases[] = {
+      {{"abc"}, 1, {"\f", "abc"}},
+      {{"one two"}, 5, {"one", "\f", "two"}},
+      {{"abc", "next"}, 4, {"abc", "\f", "", "next"}},
+  };
+  for (Insflag mode : {Insert, Typeover}) {
+    for (const Case& c : cases) {
+      StartEditor();
+      SetText(c.text);
+      Curwin->Insertflag = mode;
+      Curwin->Colno = c.col;
+      Type("{^J}");
+      SCOPED_TRACE(mode == Insert ? "insert" : "typeover");
+      EXPECT_EQ(TextLines(), c.expect) << c.text[0] << " at column " << c.col;
+      EXPECT_EQ(Curwin->Insertflag, mode);
+      EXPECT_EQ(Curwin->Colno, 1);
+    }
+  }
+}
+
 TEST(Dispatch, PageBreakRowShowsDashes) {
   StartEditor();
   Type("abc{^J}x");

@@ -135,13 +135,19 @@ std::string CheckStore() {
     if (x->Colno < 1 || x->Colno > 256) return "Colno " + std::to_string(x->Colno);
     if (x->Leftedge < 1 || x->Leftedge > 256) return "Leftedge " + std::to_string(x->Leftedge);
   }
-  // Windows tile the screen below the status line.
-  int row = 2;
-  for (Pwindesc x : ring) {
-    if (x->Firstlineno != row || x->Lastlineno <= x->Firstlineno) return "windows do not tile";
-    row = x->Lastlineno + 1;
+  // Windows tile the screen below the status line; zoomed, each covers all of it.
+  if (zoom) {
+    if (ring.size() != 2) return "zoomed without two windows";
+    for (Pwindesc x : ring)
+      if (x->Firstlineno != 2 || x->Lastlineno != Physcrrows) return "a zoomed window is not full size";
+  } else {
+    int row = 2;
+    for (Pwindesc x : ring) {
+      if (x->Firstlineno != row || x->Lastlineno <= x->Firstlineno) return "windows do not tile";
+      row = x->Lastlineno + 1;
+    }
+    if (row != Physcrrows + 1) return "windows do not reach the bottom row";
   }
-  if (row != Physcrrows + 1) return "windows do not reach the bottom row";
 
   // The block.
   for (Plinedesc e : {beginlineno, endlineno})
@@ -291,6 +297,12 @@ Command NextCommand(std::mt19937& rng) {
       {2, Other, {"{^B}p", "{^B}d", "{^B}s", "{^B}{Esc}", "{^B}s{Pause}p"}},
       {2, Other, {"{^O}c", "{^O}k"}},
       {1, Other, {"{^O}o{Esc}", "{^O}ob.txt{Enter}", "{^O}oc.txt{Enter}y", "{Alt-W}", "{^O}y"}},
+      {1, Other, {"{Alt-Z}", "{^Q}t"}},
+      {2, Movement, {"{F10}{Right}{Enter}{Down}{Left}{Esc}{Esc}", "{F1}{End}{Esc}{Esc}", "{F10}gt",
+                     "{F10}ge", "{F10}wa{Esc}"}},
+      {2, Other, {"{F10}dj{Esc}{Esc}", "{F10}dw{Esc}{Esc}", "{F10}ds{Esc}{Esc}", "{F10}di{Esc}{Esc}",
+                  "{F10}dt4{Enter}{Esc}{Esc}", "{F10}pt2{Enter}{Esc}{Esc}", "{F10}bb",
+                  "{F10}bh", "{F10}ws", "{F10}sf", "{F10}fh{Esc}{Esc}{Esc}"}},
       {2, Movement, {"{^K}1", "{^K}2", "{^K}5", "{^Q}1", "{^Q}2", "{^Q}5"}},
       {2, Other, {"{F5}", "{F6}", "{^L}"}},
       {2, Movement, {"{Ins}", "{^O}w", "{^Q}i"}},

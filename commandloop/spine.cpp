@@ -4,7 +4,7 @@
 // directory, Init (globals, window pool, first window, defaults, first paint), and then the
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
 // character, or the idle recount of page and line, after an automatic save when one is due.
-// Macros, the parameter file, printing and the mouse join these steps as they are built.
+// Macros, the parameter file and the mouse join these steps as they are built.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
@@ -21,6 +21,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/macros.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
@@ -39,11 +40,6 @@ constexpr int ColourVideoMode = 3;  // 80 x 25 colour text
 constexpr int PromptRow = 10;
 constexpr uint16_t NoAutoSaveYet = 200;  // LastSaveMinute at or above: none in this run
 constexpr uint16_t AutoSaveMinutes = 5;
-
-// Rows the 25-line mode gets on this terminal: a 24-row terminal (a common default) gets 24.
-int RowsForMode(int modeRows) {
-  return modeRows == 25 && VideoTerminalRows() == 24 ? 24 : modeRows;
-}
 
 void ClearVideo(uint8_t attr) {
   for (Character& c : VideoMem) c = {' ', attr};
@@ -80,7 +76,7 @@ void preinit() {
   if (VideoTerminalRows() < 43) Defnorows = 25;
   else reset25lines = true;
   VideoModeRows = 25;
-  Physcrrows = RowsForMode(Defnorows);
+  Physcrrows = ModeScreenRows(VideoModeRows);
   VideoSetScreenRows(Physcrrows);
 }
 
@@ -126,7 +122,9 @@ void Editinitialize() {
     s->clear();
   DirMask = "*.*";
   margincount = 1;
-  Physcrrows = RowsForMode(Defnorows);
+  // The screen is in the mode it started in; a parameter file's other height is switched to
+  // once the first window exists (Init).
+  Physcrrows = ModeScreenRows(VideoModeRows);
   Physcrcols = 80;
   Logscrrows = Physcrrows - 1;
   Logscrcols = 80;
@@ -171,23 +169,27 @@ void Init() {
   EditSetUndoLimit(Undodef);
   rulerline(Tabdef);
   Curwin->Colno = Lmargindef;
+  // The preferred height (a parameter file's) against the mode the screen is in; a terminal
+  // too small for it answers with its message and stays in the mode it has.
+  if ((Defnorows > 42) != EgaIn43LineMode()) Toggle43lines();
+  Defnorows = VideoModeRows;
   Flags = Graphics ? 1 : 0;
   getflags();
+  // A second name opens in the second window as ^O O opens one; the first file's window is
+  // the current one again afterwards.
+  if (CommandLineArgs.size() > 1 && macro[0].code.size() < 2) {
+    OpenWindowOn(CommandLineArgs[1]);
+    togglewindow();
+  }
   EditBackground();
   updstatline = true;
 }
 
-// The terminal changed size. In 25-line mode the screen has 24 or 25 rows depending on the
-// terminal; the bottom window follows, and everything is painted again.
+// The terminal changed size. A mode that no longer fits gives way to the largest that does,
+// and in 25-line mode the screen has 24 or 25 rows depending on the terminal; the windows are
+// re-divided then. Everything is painted again in any case.
 void ScreenResized() {
-  int rows = RowsForMode(VideoModeRows);
-  if (rows != Physcrrows) {
-    Pwindesc last = Window1->Backlink;
-    if (last->Lastlineno == Physcrrows) last->Lastlineno = rows;
-    Physcrrows = rows;
-    VideoSetScreenRows(Physcrrows);
-    EditRealign();
-  }
+  if (FitVideoModeToTerminal()) return;
   rulerline(Tabdef);
   EditBackground();
 }
@@ -211,7 +213,7 @@ void EditAutoSave() {
   if (LastSaveMinute < NoAutoSaveYet) b_DoBackups = false;
   std::string message = FileMsg;
   FileMsg = "Automatic Saving- Please wait ";
-  Savefile();
+  Savefile(true);
   FileMsg = message;
   b_DoBackups = backups;
   LastSaveMinute = m;
@@ -245,7 +247,8 @@ void EditSchedule() {
     Userstatusline(Curwin);
     updstatline = false;
   }
-  if (!EditKeypressed()) BiosIdleWait(-1);
+  // The idle wait; a print job keeps it short and sends its bytes meanwhile.
+  if (!EditKeypressed()) PrintIdle();
 }
 
 // 1. Changed text: save it (Y), leave it (N) or stay (Esc). With two windows the command then
@@ -272,13 +275,21 @@ void exitfile() {
     return;
   }
   if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
-  // The print job is stopped and the mouse pointer hidden here once printing and the mouse
-  // exist; the prompt history goes to the parameter file with the parameter file.
+  PrintStop();
+  // The mouse pointer is hidden here once the mouse exists; the prompt history goes to the
+  // parameter file with the parameter file.
   ClearVideo(0x07);
   DosChdir(StartFilePath);
   BiosSetCursorPos(24, 1);
   SetCursorMode(CursorOn);
   Rundown = true;
+}
+
+bool ProgramMemoryFits() {
+  Plinedesc trial = EditMaktxtdes(16);
+  if (!trial) return false;
+  EditDestxtdes(trial);
+  return true;
 }
 
 void ProgramStart(const std::vector<std::string>& args) {

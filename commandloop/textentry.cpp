@@ -58,7 +58,10 @@ bool OverwriteColumn(Plinedesc p, int col, bool fullLine) {
 bool EditPrctxt(uint8_t c) {
   Pwindesc w = Curwin;
   Plinedesc p = w->Curline;
-  if (w->Colno >= 256) return false;
+  if (w->Colno >= 256) {  // past the last column a line can have: the key is not lost unheard
+    Beep();
+    return false;
+  }
   if (p->Txt[1] == FormFeed) {  // a page-break line takes no typing
     EditRealign();
     return false;

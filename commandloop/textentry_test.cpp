@@ -153,7 +153,11 @@ TEST(TextEntry, FullLinesAndColumn256) {
   CursorAt(1, 254);
   Type("{Ins}yzw");
   EXPECT_EQ(TextLines()[0], std::string(253, 'x') + "yz") << "typeover works up to column 255";
-  EXPECT_EQ(Curwin->Colno, 256) << "and then further characters are ignored";
+  EXPECT_EQ(Curwin->Colno, 256) << "and then further characters are not taken";
+  EXPECT_EQ(TestConsole().beeps, 1) << "with a beep, as the line takes no more";
+  Type("{Ins}v");
+  EXPECT_EQ(TestConsole().beeps, 2) << "in insert mode too";
+  EXPECT_EQ(TextLines()[0], std::string(253, 'x') + "yz");
 }
 
 TEST(TextEntry, APageBreakLineTakesNoTyping) {

@@ -45,8 +45,8 @@ def test_open_edit_save_keeps_a_backup():
             assert tam.row(4).startswith("thank you."), tam.dump()
             tam.type("Hello. ")
             tam.key("F2")
-            wait_file(tam, path, b"Hello. Dear Sir,\r\nthank you.\r\n")
-            assert read(os.path.join(work, "Letter.BAK")) == b"Dear Sir,\nthank you.\n"
+            wait_file(tam, path, b"Hello. Dear Sir,\nthank you.\n")  # LF lines stay LF
+            assert read(os.path.join(work, "Letter.txt.BAK")) == b"Dear Sir,\nthank you.\n"
             tam.send(ctrl("k") + b"x")  # saved: no question
             assert tam.wait_exit() == 0
         finally:
@@ -70,7 +70,7 @@ def test_new_file_is_created_on_saving():
             tam.type("y")
             assert tam.wait_exit() == 0
             assert read(path) == b"fresh\r\n"
-            assert not os.path.exists(os.path.join(work, "new.BAK")), "a new file has no backup"
+            assert not os.path.exists(os.path.join(work, "new.txt.BAK")), "a new file has no backup"
         finally:
             tam.close()
     finally:
@@ -110,7 +110,54 @@ def test_second_window_shows_another_file():
         shutil.rmtree(work)
 
 
+def test_two_files_open_one_in_each_window():
+    work = tempfile.mkdtemp()
+    try:
+        first, second = os.path.join(work, "first.txt"), os.path.join(work, "second.txt")
+        write(first, b"first file\n")
+        write(second, b"second file\n")
+        tam = Tam(BINARY, [first, second])
+        try:
+            tam.wait_for("second file")
+            assert tam.row(3).startswith("first file"), tam.dump()
+            assert tam.row(15)[0] == "L", tam.dump()  # the second window's ruler
+            assert tam.row(16).startswith("second file"), tam.dump()
+            assert tam.row(1).startswith("File: " + first), tam.row(1)
+            assert tam.cursor() == (3, 1), tam.cursor()
+            tam.send(alt("w"))
+            tam.wait_for("File: " + second)
+            tam.type("more ")
+            tam.key("F2")
+            # Saved under its own name (the line end is the writer's business).
+            end = time.time() + 5
+            while not read(second).startswith(b"more second file") and time.time() < end:
+                tam.pump(0.05)
+            assert read(second).startswith(b"more second file"), read(second)
+            assert read(first) == b"first file\n", "the other file is left alone"
+            tam.send(ctrl("k") + b"x")  # closes the second window
+            tam.wait_for("File: " + first)
+            tam.send(ctrl("k") + b"x")
+            assert tam.wait_exit() == 0
+        finally:
+            tam.close()
+    finally:
+        shutil.rmtree(work)
+
+
+def test_more_than_two_files_are_refused():
+    import subprocess
+    r = subprocess.run([BINARY, "a.txt", "b.txt", "c.txt"], stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=10)
+    assert r.returncode == 2, r
+    assert r.stdout == b"", r.stdout
+    err = r.stderr.decode()
+    assert err.startswith("tam: at most two files"), err
+    assert "usage: tam" in err, err
+
+
 if __name__ == "__main__":
     run_tests([test_open_edit_save_keeps_a_backup,
                test_new_file_is_created_on_saving,
-               test_second_window_shows_another_file])
+               test_second_window_shows_another_file,
+               test_two_files_open_one_in_each_window,
+               test_more_than_two_files_are_refused])

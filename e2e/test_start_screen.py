@@ -49,6 +49,65 @@ def test_message_then_exit():
         tam.close()
 
 
+def test_a_message_covers_the_whole_file_name():
+    import shutil
+    import tempfile
+    work = tempfile.mkdtemp()
+    try:
+        path = os.path.join(work, "long-letter.txt")
+        with open(path, "wb") as f:
+            f.write(b"Dear Sir,\n")
+        tam = Tam(BINARY, [path])
+        try:
+            tam.wait_for("Dear Sir,")
+            assert tam.row(1).startswith("File: " + path), tam.row(1)
+            tam.key("F5")
+            tam.wait_for("Find:")
+            tam.type("madam")
+            tam.key("Enter")
+            tam.key("Enter")
+            tam.wait_for("Not found - Press ESC")
+            assert tam.row(1)[:40] == "Not found - Press ESC".ljust(40), tam.row(1)
+            assert tam.row(1)[40:48] == "F10:MENU", tam.row(1)
+            tam.key("Esc")
+            tam.wait_for("File: " + path)
+            tam.send(ctrl("k") + b"x")
+            assert tam.wait_exit() == 0
+        finally:
+            tam.close()
+    finally:
+        shutil.rmtree(work)
+
+
+def test_scroll_bar_without_utf8():
+    """In a locale that is not UTF-8 the bar is drawn in ASCII, its elevator apart from its
+    track."""
+    import shutil
+    import tempfile
+    work = tempfile.mkdtemp()
+    try:
+        path = os.path.join(work, "lines.txt")
+        with open(path, "wb") as f:
+            f.write(b"".join(b"line %d\n" % i for i in range(200)))
+        tam = Tam(BINARY, [path], env={"LANG": "C", "LC_ALL": "C"})
+        try:
+            tam.wait_for("line 0")
+            for times in range(3):
+                bar = [tam.row(r)[79] for r in range(3, 26)]
+                assert bar[0] == "^" and bar[-1] == "v", bar
+                track = bar[1:-1]
+                assert track.count("#") == 1, bar
+                assert set(track) == {"#", ":"}, bar
+                tam.key("PgDn", 0.3)
+            assert track.index("#") > 0, "the elevator has moved down"
+            tam.send(ctrl("k") + b"x")
+            assert tam.wait_exit() == 0
+        finally:
+            tam.close()
+    finally:
+        shutil.rmtree(work)
+
+
 def test_unchanged_text_exits_at_once():
     tam = Tam(BINARY)
     try:
@@ -99,6 +158,7 @@ def test_dumb_terminal_is_refused():
 
 
 if __name__ == "__main__":
-    run_tests([test_start_screen, test_message_then_exit, test_unchanged_text_exits_at_once,
+    run_tests([test_start_screen, test_message_then_exit, test_a_message_covers_the_whole_file_name,
+               test_scroll_bar_without_utf8, test_unchanged_text_exits_at_once,
                test_too_small_terminal_shows_notice_and_recovers,
                test_not_a_terminal_is_refused_in_one_line, test_dumb_terminal_is_refused])

@@ -103,9 +103,9 @@ def test_work_a_file_across_two_windows():
         with open(a, "rb") as f:
             assert f.read() == ("\r\n".join(LINES) + "\r\n").encode()
         with open(b, "rb") as f:
-            assert f.read() == ("\r\n".join(OTHER + LINES[2:4]) + "\r\n").encode()
-        assert os.path.exists(os.path.join(work, "a.BAK"))
-        assert os.path.exists(os.path.join(work, "b.BAK"))
+            assert f.read() == ("\n".join(OTHER + LINES[2:4]) + "\n").encode()  # an LF file stays LF
+        assert os.path.exists(os.path.join(work, "a.txt.BAK"))
+        assert os.path.exists(os.path.join(work, "b.txt.BAK"))
 
 
 if __name__ == "__main__":

@@ -439,11 +439,23 @@ bool MoveElsewhere() {
   }
   Plinedesc first = b->Fwdlink != e ? b->Fwdlink : nullptr;
   Plinedesc last = first ? e->Backlink : nullptr;
-  // Cursors on the lines that leave this text stay with the text that remains: on the joined
-  // line, which now holds what followed the block.
+  // Cursors on the lines that leave this text stay with the text that remains. One on a middle
+  // line goes to the joined line; one on the end line goes where the cursor of a removed line
+  // goes: to the line after it, or to the one before it (the joined line) at the text's end.
+  // The end line's own links still lead into the moved lines, so this is done here, before it
+  // is handed over.
   Pwindesc w = Window1;
   do {
-    if (w != Curwin && (w->Curline == e || InChain(first, e, w->Curline))) w->Curline = b;
+    if (w != Curwin && w->Curline == e) {
+      if (e->Fwdlink) {
+        w->Curline = e->Fwdlink;
+      } else {
+        w->Curline = b;
+        if (w->Lineno > 1) --w->Lineno;
+      }
+    } else if (w != Curwin && InChain(first, e, w->Curline)) {
+      w->Curline = b;
+    }
     w = w->Fwdlink;
   } while (w != Window1);
   EditUnlinkLines(first ? first : e, e);

@@ -678,6 +678,39 @@ TEST(BlockWindows, MovingLinesIntoTheOtherWindow) {
   EXPECT_EQ(VideoText(3, 3, 1, 8)[0], "a1  here");
 }
 
+// The window the block leaves keeps its cursor in its own text: a cursor on a middle line goes
+// to the joined line; one on the end line goes where a removed line's cursor goes, to the line
+// after it, or to the line before it (the joined one) at the end of the text.
+TEST(BlockWindows, TheLeftWindowsCursorAfterAMove) {
+  struct Case {
+    const char* what;
+    Lines text;
+    int cursorLine;
+    std::string lands;
+  } cases[] = {
+      {"a middle line", {"a1 start", "a2", "a3", "a4 end here", "a5"}, 3, "a1  here"},
+      {"the end line", {"a1 start", "a2", "a3", "a4 end here", "a5"}, 4, "a5"},
+      {"the end line, last in the text", {"a1 start", "a2", "a3", "a4 end here"}, 4, "a1  here"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartEditor();
+    SetText(c.text);
+    Pwindesc w1 = Curwin;
+    Pwindesc w2 = OpenSecondWindow({"b1", "b2"});
+    MarkBlock(w1, 1, 4, 4, 6);
+    w1->Curline = LineOf(w1, c.cursorLine);
+    EditRealign();
+    Curwin = w2;
+    EditRealign();
+    Type("{^K}v");
+    ASSERT_EQ(TextsOf(w1).front(), "a1  here");
+    EXPECT_EQ(TextOf(w1->Curline), c.lands);
+    EXPECT_EQ(w1->Topline, LineOf(w1, 1));
+    EXPECT_EQ(w1->Lineno, IndexOf(w1->Curline)) << "its row follows its line";
+  }
+}
+
 TEST(BlockWindows, CopyAndDeleteAcrossWindows) {
   StartEditor();
   SetText({"a1", "a2 xyz", "a3"});

@@ -284,14 +284,18 @@ void ShowMatch(Plinedesc line, int col) {
   }
 }
 
-void FindLoop() {
+// G starts a find that was asked for at the very start of the text (its end, backwards), so
+// an occurrence in its first column counts. A repeat goes on from the cursor, so that ^L walks
+// through the text instead of finding the first occurrence again.
+void FindLoop(bool repeat) {
   if (Searchstr.empty()) return;
   Notfound = Replast = false;
   bool back = HasOption('B');
   IgnCase = HasOption('U');
   WholeWord = HasOption('W');
   int count = OptionCount();
-  if (HasOption('G')) {
+  bool global = HasOption('G') && !repeat;
+  if (global) {
     if (back)
       EditWindowBottomFile();
     else
@@ -301,7 +305,9 @@ void FindLoop() {
   for (int pass = 0; pass < count && !Notfound; ++pass) {
     Plinedesc line = w->Curline;
     int col;
-    if (back) {
+    if (global && pass == 0) {
+      col = back ? Maxlinelength : 1;
+    } else if (back) {
       col = w->Colno - 1;  // only occurrences that end before the cursor
     } else if (w->Colno <= line->BuffLen) {
       col = w->Colno + 1;  // never the occurrence at the cursor itself
@@ -382,6 +388,7 @@ void ReplaceLoop() {
   Notfound = true;
   if (HasOption('G')) {
     EditWindowTopFile();
+    Curwin->Colno = 1;  // throughout means from the first column, whatever the margin
     count = Throughout;
   }
   Pwindesc w = Curwin;
@@ -449,7 +456,7 @@ void FindRep(bool Replace, bool Ask) {
     if (Replace)
       ReplaceLoop();
     else
-      FindLoop();
+      FindLoop(!Ask);
   }
   SetCursorMode(shape);
   updstatline = true;

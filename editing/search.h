@@ -6,7 +6,9 @@
 
 // One search command. Ask: show the find (or replace) prompt first; without it the remembered
 // Searchstr, Replacestr and Optstr are used as they stand (the repeat command). A one-line block,
-// when defined, becomes the search text first (cut to 60 characters).
+// when defined, becomes the search text first (cut to 60 characters). Option G searches from the
+// text's first column (its end, backwards); a repeated find ignores it and goes on from the
+// cursor, while a repeated replace with G again replaces throughout.
 void FindRep(bool Replace, bool Ask);
 
 // Word characters for whole-word matching: codes 48..90 and 97..122.

@@ -185,17 +185,62 @@ TEST(Find, NotFoundShowsTheMessage) {
   EXPECT_EQ(VideoLine(1).substr(0, 21), "Not found - Press ESC");
 }
 
-TEST(Find, GlobalStartsAtTheTopAfterTheMargin) {
-  Start({"cat one", "cat two"});
-  CursorTo(2, 5);
-  Type("{^Q}fcat{Enter}g{Enter}");
-  EXPECT_EQ(CursorLine(), 2) << "the first column of the text is passed over";
+TEST(Find, GlobalSearchesTheWholeTextFromItsStart) {
+  struct Case {
+    const char* name;
+    Lines text;
+    int line, col;  // the cursor before the find
+    std::string options;
+    int foundLine, foundCol;
+  } cases[] = {
+      {"the first column of the text", {"cat one", "cat two"}, 2, 5, "G", 1, 1},
+      {"the only occurrence", {"cat", "dog"}, 2, 2, "G", 1, 1},
+      {"left of the left margin", {"cat"}, 1, 1, "G", 1, 1},
+      {"a count from the start", {"cat x cat", "cat"}, 2, 1, "G2", 1, 7},
+      {"backwards from the end", {"cat one", "cat two", "none"}, 1, 1, "GB", 2, 1},
+      {"backwards, ending the text", {"x", "one cat"}, 1, 1, "GB", 2, 5},
+  };
+  for (const Case& c : cases) {
+    Start(c.text);
+    Curwin->Lmargin = 3;
+    CursorTo(c.line, c.col);
+    Searchstr = "cat";
+    Optstr = c.options;
+    Type("{F5}{Enter}{Enter}");
+    EXPECT_EQ(CursorLine(), c.foundLine) << c.name;
+    EXPECT_EQ(Curwin->Colno, c.foundCol) << c.name;
+    EXPECT_EQ(IOSave, 0) << c.name << ": no \"Not found\"";
+  }
+  // Replace throughout starts there too.
+  Start({"cat cat"});
+  Curwin->Lmargin = 5;
+  Type("{F6}cat{Enter}dog{Enter}gn{Enter}");
+  EXPECT_EQ(TextLines(), Lines{"dog dog"});
+}
+
+TEST(Find, RepeatAfterAGlobalFindGoesOnFromTheCursor) {
+  Start({"cat a cat", "x", "cat"});
+  CursorTo(2, 1);
+  Type("{F5}cat{Enter}g{Enter}");
+  EXPECT_EQ(CursorLine(), 1);
   EXPECT_EQ(Curwin->Colno, 1);
-  // Backwards from the end of the text.
-  Start({"cat one", "cat two", "none"});
-  Type("{^Q}fcat{Enter}gb{Enter}");
+  Type("{^L}");
+  EXPECT_EQ(Curwin->Colno, 7);
+  Type("{^L}");
+  EXPECT_EQ(CursorLine(), 3);
+  Type("{^L}{Pause}{Esc}");
+  EXPECT_EQ(CursorLine(), 3) << "at the last occurrence the repeat finds no more";
+  EXPECT_EQ(IOSave, 38);
+  EXPECT_EQ(Optstr, "G") << "the next find asked for starts at the top again";
+  // Backwards the same: the repeat goes on towards the start.
+  Start({"cat", "cat b cat"});
+  Type("{F5}cat{Enter}gb{Enter}");
   EXPECT_EQ(CursorLine(), 2);
-  EXPECT_EQ(Optstr, "GB");
+  EXPECT_EQ(Curwin->Colno, 7);
+  Type("{^L}");
+  EXPECT_EQ(Curwin->Colno, 1);
+  Type("{^L}");
+  EXPECT_EQ(CursorLine(), 1);
 }
 
 TEST(Find, FromPastTheEndOfALine) {

@@ -145,12 +145,12 @@ void SmartTab() {
 // ---- Prompts --------------------------------------------------------------------------------
 
 // Asks for a number in a box at (x, y) of width w, the prompt one row down and two columns in.
-// True on Enter, with value the number.
+// True on Enter, with value the number. The menu item that shows the setting is rewritten by
+// the caller from the value the setting ends with, so a number the setter refuses never shows.
 bool AskNumber(int x, int y, int w, const char* text, int& value, int min, int max) {
-  // The accepted number goes into the option menu's item text once the menus exist.
-  std::string item;
+  std::string scratch;
   MakeWindow(x, y, w, 3);
-  bool entered = GetInteger(value, min, max, x + 2, y + 1, text, item);
+  bool entered = GetInteger(value, min, max, x + 2, y + 1, text, scratch);
   RestoreWindow(x, y, w, 3);
   return entered;
 }
@@ -229,6 +229,7 @@ void LeftMargin() {
       EditPlaceCursor();
     }
   }
+  SetNumberItem(st2a, Lmargindef);
   updstatline = true;
 }
 
@@ -237,12 +238,14 @@ void RightMargin() {
   if (AskNumber(18, 13, 27, "New right margin: ", n, Lmargindef + 1, Maxlinelength) &&
       EditSetRightMargin(n))
     Rmargindef = n;
+  SetNumberItem(st2b, Rmargindef);
   updstatline = true;
 }
 
 void settabsize() {
   int n = Tabdef;
   if (AskNumber(18, 15, 27, "New tab size:   ", n, 0, Maxlinelength)) Tabdef = n;
+  SetNumberItem(st49, Tabdef);
   rulerline(Tabdef);
   updstatline = true;
 }
@@ -250,16 +253,19 @@ void settabsize() {
 void settopmargin() {
   int n = topmargin;
   if (AskNumber(18, 9, 27, "New top margin:   ", n, 0, LargestPageValue)) EditSetTopMargin(n);
+  SetNumberItem(st27, topmargin);
 }
 
 void setbottommargin() {
   int n = bottommargin;
   if (AskNumber(18, 10, 27, "New bottom margin:", n, 0, LargestPageValue)) EditSetBottomMargin(n);
+  SetNumberItem(st28, bottommargin);
 }
 
 void setpagelength() {
   int n = pagelength;
   if (AskNumber(18, 11, 27, "New page length:  ", n, 0, LargestPageValue)) EditSetPagelength(n);
+  SetNumberItem(st29, pagelength);
 }
 
 bool EditSetLeftMargin(int n) {

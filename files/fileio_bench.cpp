@@ -29,6 +29,18 @@ std::string Prose(size_t bytes) {
   return out;
 }
 
+// The same prose in UTF-8, one letter in 16 accented (two bytes each, one column).
+std::string AccentedProse(size_t bytes) {
+  std::string plain = Prose(bytes), out;
+  out.reserve(bytes + bytes / 8);
+  size_t letters = 0;
+  for (char c : plain) {
+    if (c >= 'a' && c <= 'z' && ++letters % 16 == 0) out += "\xc3\xa9";
+    else out += c;
+  }
+  return out;
+}
+
 // Short lines: 0 to 9 columns.
 std::string ShortLines(size_t lines) {
   std::mt19937 rng(2);
@@ -75,9 +87,11 @@ void Read(benchmark::State& state, Fixture& f) {
   state.counters["resident/byte"] = residentPerByte;
 }
 
+// Saves the text as it was read, in its own form.
 void Save(benchmark::State& state, Fixture& f) {
   StartEditor({.args = {}, .memory = Budget, .startKeys = {}});
   EditFileRead(f.path);
+  FileForm = LastRead.form;
   std::string out = f.dir / "saved";
   for (auto _ : state) {
     if (!EditBlockWrite(Curwin->Topline, out)) state.SkipWithError("save failed");
@@ -98,9 +112,20 @@ void BM_SaveProse100MB(benchmark::State& state) {
   static Fixture f(Prose(size_t(100) << 20));
   Save(state, f);
 }
+void BM_ReadUtf8Prose100MB(benchmark::State& state) {
+  static Fixture f(AccentedProse(size_t(100) << 20));
+  Read(state, f);
+}
+void BM_SaveUtf8Prose100MB(benchmark::State& state) {
+  static Fixture f(AccentedProse(size_t(100) << 20));
+  Save(state, f);
+}
 
 BENCHMARK(BM_ReadProse100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ReadMillionShortLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 // The disk flush is waiting, not computing: the rate is by the clock.
 BENCHMARK(BM_SaveProse100MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// UTF-8 text read as code page 437 letters and saved back as UTF-8.
+BENCHMARK(BM_ReadUtf8Prose100MB)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveUtf8Prose100MB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 }  // namespace

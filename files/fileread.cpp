@@ -4,12 +4,14 @@
 
 #include "commandloop/input.h"
 #include "files/files.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "settings/settings.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -20,20 +22,36 @@ constexpr size_t SmallestBuffer = 1024;
 // A line of 255 columns with its CR and LF: the farthest a line feed can be and still end a
 // line that fits.
 constexpr size_t LookAhead = Maxlinelength + 2;
+constexpr size_t MostCutOff = 3;  // bytes of a UTF-8 character a read may end inside
 constexpr uint8_t LF = 10, CR = 13, SoftReturn = 141, CtrlZ = 26;
 constexpr uint8_t HardEnd = ' ', SoftEnd = 0;
-constexpr int NoMemory = 35, TooBig = 40;
+constexpr int NoMemory = 35, TooBig = 40, ReadError = 100;
+// What a save would change, named at load.
+constexpr int TrailingBlanks = 245, LongLines = 246, CrOnlyEnds = 247, MixedEnds = 248,
+              SoftToHard = 249, EndMarkDropped = 250, DataAfterEndMark = 251;
 
 struct ReadState {
-  Plinedesc target;  // takes the file's first line; nullptr once it has
-  int message = 0;   // what to tell the user at the end
+  Plinedesc target;         // takes the file's first line; nullptr once it has
+  int message = 0;          // what to tell the user at the end
+  bool softReturns = true;  // a 141 before a line feed ends a soft line (never in UTF-8)
+  // How the file's lines end, and the first thing a save would write differently.
+  int64_t crlf = 0, lfAlone = 0, lineFeeds = 0;
+  bool crBeforeAnyLf = false;  // a CR in the text before the first line feed
+  bool endsOpen = false;       // the last line had no line feed
+  int change = 0;
 };
+
+void Note(ReadState& r, int change) {
+  if (r.change == 0) r.change = change;
+}
 
 void LinkAfter(Plinedesc at, Plinedesc q) { EditLinkLines(at, q, q); }
 
 // The first line goes into the target line; each later one becomes a new line after the cursor
 // line, and the cursor line.
 bool StoreLine(ReadState& r, const uint8_t* text, size_t len, bool soft) {
+  if (len > 0 && text[len - 1] == ' ') Note(r, TrailingBlanks);
+  if (r.lineFeeds == 0 && !r.crBeforeAnyLf && std::memchr(text, CR, len)) r.crBeforeAnyLf = true;
   Plinedesc l = r.target;
   if (l) {
     if (!EditSizeline(l, int(len))) return false;
@@ -51,6 +69,25 @@ bool StoreLine(ReadState& r, const uint8_t* text, size_t len, bool soft) {
   return true;
 }
 
+// A whole line ended by its line feed: what the end was. A soft return is written back only
+// in WordStar mode; the two hard ends, once both are seen, are all written one way.
+bool CountEnd(ReadState& r, const uint8_t* text, size_t& len) {
+  ++r.lineFeeds;
+  bool soft = false;
+  if (len > 0 && text[len - 1] == CR) {
+    --len;
+    ++r.crlf;
+  } else if (len > 0 && text[len - 1] == SoftReturn && r.softReturns) {
+    --len;
+    soft = true;
+    if (!wsfile) Note(r, SoftToHard);
+  } else {
+    ++r.lfAlone;
+  }
+  if (r.crlf > 0 && r.lfAlone > 0) Note(r, MixedEnds);
+  return soft;
+}
+
 // Cuts lines from data[0..n) and stores them. A line not yet ended by a line feed is left
 // (the bytes not consumed) unless atEnd; the result is the count of bytes consumed. Stops
 // early, with r.message set, when memory runs short.
@@ -65,17 +102,20 @@ size_t CutLines(ReadState& r, const uint8_t* data, size_t n, bool atEnd) {
     if (lf) {
       size_t k = size_t(lf - start);
       len = k;
-      if (len > 0 && (start[len - 1] == CR || start[len - 1] == SoftReturn)) {
-        soft = start[len - 1] == SoftReturn;
-        --len;
-      }
       next = k + 1;
-      if (len > size_t(Maxlinelength)) {  // 256 columns before the line feed
+      // The line's end, unless the line is too long to keep it: 256 columns before the line
+      // feed (with or without a CR or soft return) become two lines.
+      bool mark = len > 0 && (start[len - 1] == CR || (start[len - 1] == SoftReturn && r.softReturns));
+      if ((mark ? len - 1 : len) > size_t(Maxlinelength)) {
         len = next = Maxlinelength;
-        soft = false;
+        Note(r, LongLines);
+      } else {
+        soft = CountEnd(r, start, len);
       }
     } else if (rest >= LookAhead || atEnd) {
       len = next = std::min(rest, size_t(Maxlinelength));
+      if (rest > size_t(Maxlinelength)) Note(r, LongLines);
+      else r.endsOpen = true;  // the file's last line, without a line feed
     } else {
       break;  // the line goes on in the next chunk
     }
@@ -88,7 +128,76 @@ size_t CutLines(ReadState& r, const uint8_t* data, size_t n, bool atEnd) {
   return pos;
 }
 
+// A text of one blank line: reading into it fills that line.
+bool TextIsEmpty(Pwindesc w) {
+  Plinedesc only = w->Curline;
+  int first, last;
+  return !only->Fwdlink && !only->Backlink && TextLenn(only->Txt, only->BuffLen, first, last) == 0;
+}
+
 size_t BufferSizeFor(size_t free) { return free >= RoomyHeap ? FullBuffer : free / 4; }
+
+// A first pass over the file up to its first ^Z: is it UTF-8, and does code page 437 hold all
+// of it? Leaves the file at its start again. False (message set) on a read error or ^U. No
+// further than the memory could hold: a file that large is only read in part anyway.
+bool ScanEncoding(DosHandle f, uint8_t* buf, size_t size, Utf8Scan& scan, ReadState& r) {
+  constexpr int ChunksPerPoll = 32;  // the scan is quick: ^U is looked for every megabyte
+  size_t budget = MemMaxAvail(), scanned = 0;
+  for (int chunks = 1; scanned <= budget; ++chunks) {
+    if (chunks % ChunksPerPoll == 0) {
+      EditKeypressed();
+      if (Abortcmd) return false;
+    }
+    size_t got = 0;
+    if (int err = DosReadBlock(f, buf, size, got)) {
+      r.message = err;
+      return false;
+    }
+    auto* z = static_cast<uint8_t*>(std::memchr(buf, CtrlZ, got));
+    Utf8ScanFeed(scan, buf, z ? size_t(z - buf) : got);
+    scanned += got;
+    if (got == 0 || z || !scan.valid) {
+      Utf8ScanEnd(scan);
+      break;
+    }
+  }
+  if (DosRewind(f) != 0) {
+    r.message = ReadError;
+    return false;
+  }
+  return true;
+}
+
+// After the ^Z that ended the data: only more ^Z bytes (a DOS end mark, which a save leaves
+// out), or other data that the text does not hold.
+void AfterEndMark(DosHandle f, ReadState& r, const uint8_t* rest, size_t n, uint8_t* buf,
+                  size_t size) {
+  for (;;) {
+    for (size_t i = 0; i < n; ++i) {
+      if (rest[i] != CtrlZ) {
+        r.message = DataAfterEndMark;
+        return;
+      }
+    }
+    size_t got = 0;
+    if (DosReadBlock(f, buf, size, got) != 0 || got == 0) break;
+    rest = buf;
+    n = got;
+  }
+  Note(r, EndMarkDropped);
+}
+
+// The file's form as the read found it.
+void Report(const ReadState& r, bool utf8, bool shownAsBytes) {
+  TextForm& form = LastRead.form;
+  // A file with no line feed at all is a Linux file unless CRs stood for its line ends.
+  form.lfOnly = r.crlf == 0 && (r.lineFeeds > 0 || !r.crBeforeAnyLf);
+  form.utf8 = utf8;
+  form.endsOpen = r.endsOpen;
+  form.askFirst = r.change == LongLines && r.lineFeeds == 0 && r.crBeforeAnyLf ? CrOnlyEnds : r.change;
+  LastRead.shownAsBytes = shownAsBytes;
+  LastRead.partial = r.message != 0 || Abortcmd;
+}
 
 // Steps 2 to 10 of reading: everything but the change flag and the realignment.
 void ReadInto(const std::string& name) {
@@ -98,8 +207,11 @@ void ReadInto(const std::string& name) {
     ErrorCheck(code);
     return;
   }
+  DosStampOfHandle(f, LastRead.form.disk);
   int64_t size = 0;
   if (DosFileSize(f, size) == 0 && size == 0) {
+    LastRead.form.lfOnly = true;
+    LastRead.form.wasEmpty = true;
     if (int closed = DosClose(f)) ErrorCheck(closed);
     return;
   }
@@ -111,8 +223,7 @@ void ReadInto(const std::string& name) {
   int oldLineno = w->Lineno;
   int64_t oldClineno = w->Clineno;
   bool inserted = false;
-  int first, last;
-  if (!only->Fwdlink && !only->Backlink && TextLenn(only->Txt, only->BuffLen, first, last) == 0) {
+  if (TextIsEmpty(w)) {
     r.target = only;
   } else if (EditInsbuf(16)) {
     r.target = w->Curline;
@@ -136,28 +247,54 @@ void ReadInto(const std::string& name) {
   auto alloc = [](size_t n) { return static_cast<uint8_t*>(MemAlloc(LookAhead + n)); };
   uint8_t* buf = alloc(bufSize);
   uint8_t* chunk = buf + LookAhead;
-  size_t held = 0;
-  bool done = false;
+
+  // A file that can be read twice is first looked through for its encoding. A valid UTF-8
+  // file has no soft returns (a 141 there ends a character); one that code page 437 holds is
+  // read as its letters when it becomes the text, or goes into a text read that way.
+  Utf8Scan scan;
+  bool scanned = DosRewind(f) == 0 && ScanEncoding(f, chunk, bufSize, scan, r);
+  bool utf8 = scanned && scan.valid && scan.multibyte && scan.convertible;
+  bool decode = utf8 && (!inserted || FileForm.utf8);
+  r.softReturns = !(scanned && scan.valid);
+
+  size_t held = 0, cutOff = 0;
+  uint8_t cutOffBytes[MostCutOff];
+  bool done = r.message != 0;
   while (!done) {
     EditKeypressed();  // lets ^U through
     if (Abortcmd) break;
+    std::memcpy(chunk, cutOffBytes, cutOff);
     size_t got = 0;
-    int err = DosReadBlock(f, chunk, bufSize, got);
+    int err = DosReadBlock(f, chunk + cutOff, bufSize - cutOff, got);
     if (err != 0) {
       r.message = err;
       break;
     }
+    size_t raw = cutOff + got, n = raw;
     done = got == 0;
-    if (auto* z = static_cast<uint8_t*>(std::memchr(chunk, CtrlZ, got))) {
-      got = size_t(z - chunk);
+    auto* z = static_cast<uint8_t*>(std::memchr(chunk + cutOff, CtrlZ, got));
+    if (z) {
+      n = size_t(z - chunk);
       done = true;
     }
+    if (decode) {
+      size_t taken, out;
+      // The file changed since it was looked through: what is read no longer converts.
+      if (!Utf8ToCp437InPlace(chunk, n, taken, out) || (done && taken < n)) {
+        r.message = ReadError;
+        break;
+      }
+      cutOff = n - taken;
+      std::memcpy(cutOffBytes, chunk + taken, cutOff);
+      n = out;
+    }
     uint8_t* data = chunk - held;
-    size_t n = held + got;
-    size_t used = CutLines(r, data, n, done);
+    size_t total = held + n;
+    size_t used = CutLines(r, data, total, done);
     if (r.message) break;
-    held = n - used;
+    held = total - used;
     std::memmove(chunk - held, data + used, held);
+    if (z) AfterEndMark(f, r, z + 1, chunk + raw - (z + 1), chunk, bufSize);
     if (!done && MemMaxAvail() < LowHeap) {
       uint8_t keep[LookAhead];
       std::memcpy(keep, chunk - held, held);
@@ -175,6 +312,7 @@ void ReadInto(const std::string& name) {
   // whole lines of the file.
   MemFree(buf, LookAhead + bufSize);
   int closed = DosClose(f);
+  Report(r, utf8, scanned && scan.valid && scan.multibyte && !scan.convertible);
   w->Topline = topline;
   w->Curline = curline;
   w->Colno = colno;
@@ -195,6 +333,7 @@ void ReadInto(const std::string& name) {
 }  // namespace
 
 void EditFileRead(const std::string& name) {
+  LastRead = ReadReport{};
   if (name.empty()) return;
   EditChangeFlag = true;
   ReadInto(name);
@@ -205,15 +344,22 @@ void ReadBlock() {
   MakeWindow(1, 10, 79, 4);
   CharFilter = FileCharFilter;
   EdFastWrite("Filename:", 11, 3, WLowColor >> 8);
-  std::string answer = GetString(13, 11, 65, BlockFilename, false);
+  std::string answer = GetString(13, 11, 65, NameToScreen(BlockFilename), false);
   uint16_t cursor = GetCursorMode();
   SetCursorMode(CursorOff);
   if (answer == "\x1b") answer.clear();
+  answer = NameFromScreen(answer, BlockFilename);
   ProcessFileName(answer);
   if (!answer.empty()) {
     BlockFilename = answer;
     EdFastWrite("Reading the file. Please wait", 12, 3, WLowColor >> 8);
+    // Read into an empty text, the file becomes the text: a save writes it the file's way.
+    bool empty = TextIsEmpty(Curwin);
     EditFileRead(answer);
+    if (empty && !LastRead.partial) {
+      FileForm.lfOnly = LastRead.form.lfOnly;
+      FileForm.utf8 = LastRead.form.utf8;
+    }
   }
   editoffblock();
   Curwin->Colno = Curwin->Lmargin;

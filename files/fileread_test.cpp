@@ -27,6 +27,7 @@ TEST_P(ReadFormatTest, GivesTheLines) {
   ScratchDir dir;
   WriteBytes(dir / "f", GetParam().bytes);
   StartEditor();
+  Keys("{Pause}{Esc}");  // for the message of data after a ^Z
   EditFileRead(dir / "f");
   EXPECT_EQ(CurrentText(), GetParam().lines);
   EXPECT_EQ(CurrentText(), ModelRead(GetParam().bytes));
@@ -113,6 +114,7 @@ TEST(ReadPlace, NothingReadIntoATextAddsNoLine) {
   WriteBytes(dir / "eof", "\x1a" "after the end\r\n");
   StartEditor();
   SetText({"alpha", "beta"});
+  Keys("{Pause}{Esc}");
   EditFileRead(dir / "eof");
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"alpha", "beta"}));
   EXPECT_EQ(Curwin->Curline, Curwin->Topline);
@@ -257,13 +259,40 @@ TEST(FileNames, ProcessFileNameGivesFullNormalisedPathsKeepingCase) {
   }
 }
 
-TEST(FileNames, BackupNameReplacesTheLastPartsExtension) {
+TEST(FileNames, BackupNameKeepsTheWholeName) {
   struct {
     const char* in;
     const char* out;
-  } cases[] = {{"/d/LETTER.TXT", "/d/LETTER.BAK"}, {"/d/README", "/d/README.BAK"},
-               {"/d.x/README", "/d.x/README.BAK"}, {"/d/a.b.c", "/d/a.b.BAK"},
-               {"/d/.profile", "/d/.profile.BAK"}, {"notes.txt", "notes.BAK"}};
+  } cases[] = {{"/d/LETTER.TXT", "/d/LETTER.TXT.BAK"}, {"/d/README", "/d/README.BAK"},
+               {"/d.x/README", "/d.x/README.BAK"},    {"/d/a.b.c", "/d/a.b.c.BAK"},
+               {"/d/a.c", "/d/a.c.BAK"},              {"/d/.profile", "/d/.profile.BAK"}};
   for (auto& c : cases) EXPECT_EQ(BackupName(c.in), c.out) << c.in;
 }
 }  // namespace
+
+// Names are bytes on disk (UTF-8) and letters on the screen, both ways.
+TEST(FileNames, NonAsciiNamesShowAsThemselvesAndTypedOnesNameTheirFile) {
+  ScratchDir dir;
+  WriteBytes(dir / "caf\xc3\xa9.txt", "x\n");
+  StartEditor({.args = {dir / "caf\xc3\xa9.txt"}, .startKeys = ""});
+  EXPECT_NE(VideoRowBytes(1).find("caf\x82.txt"), std::string::npos) << VideoRowBytes(1);
+  // Typed letters past ASCII go into the name, which the file then has in UTF-8.
+  Type("{Ctrl-F2}" + dir.path + "/r\xc3\xa9sum\xc3\xa9 \xc3\xbc.txt{Enter}");
+  std::string typed = dir / "r\xc3\xa9sum\xc3\xa9 \xc3\xbc.txt";
+  EXPECT_EQ(WorkFilename, typed);
+  EXPECT_EQ(ReadBytes(typed), "x\n");
+  EXPECT_NE(VideoRowBytes(1).find("r\x82sum\x82 \x81.txt"), std::string::npos);
+}
+
+TEST(FileNames, ANameThatDoesNotConvertKeepsItsBytes) {
+  ScratchDir dir;
+  std::string name = dir / "\xe4\xb8\x8d-caf\xe9.txt";  // a CJK letter and a Latin-1 byte
+  WriteBytes(name, "old\n");
+  StartEditor({.args = {name}, .startKeys = ""});
+  Type("new {F2}");
+  EXPECT_EQ(ReadBytes(name), "new old\n");
+  // Offered again when the text is abandoned, and taken as it stands, it opens the same file.
+  Type("{^K}q{Enter}");
+  EXPECT_EQ(WorkFilename, name);
+  EXPECT_EQ(TextLines(), std::vector<std::string>{"new old"});
+}

@@ -19,6 +19,13 @@ std::string DirMask = "*.*";
 std::string FileMsg = WritingFileMsg;
 bool FileExist = false;
 bool writeblock = false;
+TextForm FileForm, SaveFileForm;
+ReadReport LastRead;
+
+const char* const ChangedOnDiskQuestion = "File was changed on disk. Save over it (Y/N)? ";
+const char* const DeletedOnDiskQuestion = "File was deleted on disk. Save it again (Y/N)? ";
+const char* const FormQuestionEnd = ". Save (Y/N)? ";
+const char* const RescueOfferQuestion = "Open rescue copy %s of %s instead (Y/N)?";
 
 void ResetFiles() {
   b_DoBackups = true;
@@ -36,4 +43,6 @@ void ResetFiles() {
   FileMsg = WritingFileMsg;
   FileExist = false;
   writeblock = false;
+  FileForm = SaveFileForm = TextForm{};
+  LastRead = ReadReport{};
 }

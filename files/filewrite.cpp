@@ -1,12 +1,14 @@
-// Writing text files: the line writer, saving with backups, writing a block or the text under a
-// new name.
+// Writing text files: saving with backups and the questions before it, writing a block or the
+// text under a new name.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "files/linewriter.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -17,9 +19,9 @@
 #include "textstore/textstore.h"
 
 namespace {
-constexpr size_t OutBufferSize = 65536;
-constexpr uint8_t CR = 13, LF = 10, SoftReturn = 141;
-constexpr int NoBlock = 26, NoMemory = 35, NoBackup = 212;
+constexpr int NoBlock = 26, NoMemory = 35;
+constexpr int ChangedOnDiskSkipped = 253, FirstSaveSkipped = 254;
+constexpr int PromptRow = 10;
 constexpr const char* BakMark = ".BAK";
 
 // A block: a copy of the first line's marked columns, the lines strictly between the first and
@@ -93,31 +95,91 @@ void ReleaseBlock(BlockWalk& b) {
   if (b.tail) EditDestxtdes(b.tail);
 }
 
-// Saves through the platform's safe replacement; 0 or the error. The old version becomes the
-// backup when backup is asked for and the file (a link resolved) is no backup itself.
-int WriteTextFile(const std::string& name, LineWalk& lines, bool backup, bool& backupFailed) {
-  backupFailed = false;
+// The backup name of the file a save would replace (a link resolved); none for a backup.
+std::string BackupFor(const std::string& name) {
+  std::string target = DosLinkTarget(name);
+  return target.find(BakMark) == std::string::npos ? BackupName(target) : "";
+}
+
+// Saves through the platform's safe replacement, the old version going to backup first when
+// one is named; 0 or the error. stamp: the file as written.
+int WriteTextFile(const std::string& name, LineWalk& lines, const TextForm& form,
+                  const std::string& backup, const std::function<int64_t()>& sizeOf,
+                  DosFileStamp& stamp) {
   DosSaveFile f;
-  int code = DosSaveBegin(name, f);
+  int code = DosSaveBegin(name, backup, sizeOf, f);
   if (code != 0) return code;
-  code = WriteLines(f.handle, lines);
+  code = WriteLines(f.handle, lines, form);
   if (code != 0) {
     DosSaveAbandon(f);
     return code;
   }
-  std::string bak;
-  if (backup && f.target.find(BakMark) == std::string::npos) bak = BackupName(f.target);
-  return DosSaveCommit(f, bak, backupFailed);
+  code = DosSaveCommit(f);
+  if (code == 0) stamp = f.stamp;
+  return code;
+}
+
+// The whole current text, in its form.
+int WriteWholeText(const std::string& name, const std::string& backup, DosFileStamp& stamp) {
+  Plinedesc first = FirstLineOf(Curwin);
+  TextWalk lines(first);
+  auto sizeOf = [first] {
+    TextWalk again(first);
+    return LinesSize(again, FileForm);
+  };
+  return WriteTextFile(name, lines, FileForm, backup, sizeOf, stamp);
+}
+
+// A block, or lines written as a file of their own: the text's encoding and line ends, a line
+// end after every line.
+TextForm LinesForm() {
+  TextForm form;
+  form.lfOnly = FileForm.lfOnly;
+  form.utf8 = FileForm.utf8;
+  return form;
 }
 
 // Shows the outcome of a write; true when the text is on disk.
-bool Report(int code, bool backupFailed) {
+bool Report(int code) {
   if (code != 0) {
     ErrorCheck(code);
     return false;
   }
   IOSave = 0;
-  if (backupFailed) ErrorCheck(NoBackup);
+  return true;
+}
+
+// The text is now what is on disk: nothing more to ask about its form, and the file as written
+// is the one a later save compares with.
+void Saved(const DosFileStamp& stamp) {
+  EditChangeFlag = false;
+  FileForm.askFirst = 0;
+  FileForm.disk = stamp;
+}
+
+// 1. The work file changed on disk since it was read or saved (or appeared, for a text whose
+//    file was not there): asked, or for a timed save skipped with a message.
+// 2. The first save of a text that cannot be written back as it was read: the same.
+// True when the save may go on.
+bool SaveAllowed(bool timed) {
+  DosFileStamp now = DosStampOf(WorkFilename);
+  if (!(now == FileForm.disk)) {
+    if (timed) {
+      ErrorCheck(ChangedOnDiskSkipped);
+      return false;
+    }
+    const char* question = now.present ? ChangedOnDiskQuestion : DeletedOnDiskQuestion;
+    if (Boolprompt(PromptRow, question) != 'Y') return false;
+  }
+  if (FileForm.askFirst != 0) {
+    if (timed) {
+      ErrorCheck(FirstSaveSkipped);
+      return false;
+    }
+    std::string change;
+    EditMessage(FileForm.askFirst, change);
+    if (Boolprompt(PromptRow, change + FormQuestionEnd) != 'Y') return false;
+  }
   return true;
 }
 }  // namespace
@@ -128,31 +190,13 @@ Plinedesc FirstLineOf(Pwindesc w) {
   return l;
 }
 
-int WriteLines(DosHandle out, LineWalk& lines) {
-  static uint8_t buffer[OutBufferSize];
-  size_t used = 0;
-  for (Plinedesc l = lines.Next(); l; l = lines.Next()) {
-    int first, last;
-    TextLenn(l->Txt, l->BuffLen, first, last);
-    if (used + size_t(last) + 2 > OutBufferSize) {
-      if (int code = DosWriteBlock(out, buffer, used)) return code;
-      used = 0;
-    }
-    std::memcpy(buffer + used, l->Txt + 1, size_t(last));
-    used += size_t(last);
-    buffer[used++] = wsfile && l->Txt[0] == 0 ? SoftReturn : CR;
-    buffer[used++] = LF;
-  }
-  return used ? DosWriteBlock(out, buffer, used) : 0;
-}
-
 bool EditBlockWrite(Plinedesc first, const std::string& name) {
   TextWalk lines(first);
-  bool backupFailed;
-  return Report(WriteTextFile(name, lines, false, backupFailed), false);
+  DosFileStamp stamp;
+  return Report(WriteTextFile(name, lines, LinesForm(), "", nullptr, stamp));
 }
 
-bool Savefile() {
+bool Savefile(bool timed) {
   if (WorkFilename.empty()) NoWorkfile = true;
   if (NoWorkfile) return WriteFile(false);
   DosHandle probe;
@@ -162,18 +206,17 @@ bool Savefile() {
     ErrorCheck(code);
     return false;
   }
+  if (!SaveAllowed(timed)) return false;
   uint16_t cursor = GetCursorMode();
   SetCursorMode(CursorOff);
   MakeWindow(4, 5, 34, 3);
   EdFastWrite(FileMsg, 6, 6, WLowColor >> 8);
   bool backup = b_DoBackups && FileExist && WorkFilename.find(BakMark) == std::string::npos;
-  TextWalk lines(FirstLineOf(Curwin));
-  bool backupFailed;
-  code = WriteTextFile(WorkFilename, lines, backup, backupFailed);
-  // The new text is on disk even when only its backup failed.
-  if (code == 0) EditChangeFlag = false;
+  DosFileStamp stamp;
+  code = WriteWholeText(WorkFilename, backup ? BackupFor(WorkFilename) : "", stamp);
+  if (code == 0) Saved(stamp);
   RestoreWindow(4, 5, 34, 3);
-  bool saved = Report(code, backupFailed);
+  bool saved = Report(code);
   SetCursorMode(cursor);
   return saved;
 }
@@ -187,7 +230,7 @@ bool WriteFile(bool block) {
   CharFilter = FileCharFilter;
   EdFastWrite("Filename:", 10, 3, WLowColor >> 8);
   std::string& remembered = block ? BlockFilename : WriteFilename;
-  std::string answer = GetString(13, 10, 65, remembered, false);
+  std::string answer = GetString(13, 10, 65, NameToScreen(remembered), false);
   uint16_t cursor = GetCursorMode();
   SetCursorMode(CursorOff);
   auto close = [&](bool result) {
@@ -197,6 +240,7 @@ bool WriteFile(bool block) {
   };
   if (answer == "\x1b") answer.clear();
   if (answer.empty()) return close(false);
+  answer = NameFromScreen(answer, remembered);
   // The prompt gets back what was typed; a full path may not fit its 65 columns.
   remembered = answer;
   std::string name = answer;
@@ -210,8 +254,8 @@ bool WriteFile(bool block) {
     } while (c != 'Y' && c != 'N' && c != 27);
     if (c != 'Y') return close(false);
   }
-  bool backupFailed = false;
   int code;
+  DosFileStamp stamp;
   if (block) {
     BlockWalk lines;
     if (!BuildBlock(lines)) {
@@ -222,17 +266,16 @@ bool WriteFile(bool block) {
     }
     writeblock = true;
     EdFastWrite("Writing the block. Please wait ", 11, 3, WLowColor >> 8);
-    code = WriteTextFile(name, lines, false, backupFailed);
+    code = WriteTextFile(name, lines, LinesForm(), "", nullptr, stamp);
     ReleaseBlock(lines);
   } else {
     EdFastWrite(FileMsg, 11, 3, WLowColor >> 8);
-    TextWalk lines(FirstLineOf(Curwin));
-    code = WriteTextFile(name, lines, false, backupFailed);
+    code = WriteWholeText(name, "", stamp);
   }
   close(false);
-  if (!Report(code, backupFailed)) return false;
+  if (!Report(code)) return false;
   if (!block) {
-    EditChangeFlag = false;
+    Saved(stamp);
     WorkFilename = name;
     NoWorkfile = false;
     DispFileName();

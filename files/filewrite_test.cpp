@@ -24,6 +24,8 @@ void Working(const std::string& path, const std::vector<std::string>& lines, boo
   WorkFilename = path;
   NoWorkfile = false;
   FileExist = existed;
+  FileForm = TextForm{};
+  FileForm.disk = DosStampOf(path);
   EditChangeFlag = true;
 }
 
@@ -81,14 +83,16 @@ TEST(WriteFormat, SoftReturnsSurviveAReadAndAWordStarSave) {
 TEST(Save, BackupTakesTheOldVersionAndReplacesAnOlderBackup) {
   ScratchDir dir;
   WriteBytes(dir / "LETTER.TXT", "old\r\n");
-  WriteBytes(dir / "LETTER.BAK", "older\r\n");
+  WriteBytes(dir / "LETTER.TXT.BAK", "older\r\n");
+  WriteBytes(dir / "LETTER.BAK", "another file's\r\n");
   StartEditor();
   Working(dir / "LETTER.TXT", {"new"});
   Type("{^K}s");
   EXPECT_EQ(ReadBytes(dir / "LETTER.TXT"), "new\r\n");
-  EXPECT_EQ(ReadBytes(dir / "LETTER.BAK"), "old\r\n");
+  EXPECT_EQ(ReadBytes(dir / "LETTER.TXT.BAK"), "old\r\n");
+  EXPECT_EQ(ReadBytes(dir / "LETTER.BAK"), "another file's\r\n");
   EXPECT_FALSE(EditChangeFlag);
-  ExpectOnly(dir, {"LETTER.TXT", "LETTER.BAK"});
+  ExpectOnly(dir, {"LETTER.BAK", "LETTER.TXT", "LETTER.TXT.BAK"});
 }
 
 TEST(Save, BackupNamesAndWhenThereIsNone) {
@@ -100,9 +104,9 @@ TEST(Save, BackupNamesAndWhenThereIsNone) {
   } cases[] = {{"README", true, true, "README.BAK", true},
                {"my.dir/notes", true, true, "my.dir/notes.BAK", true},
                {"OLD.BAK", true, true, "OLD.BAK.BAK", false},
-               {"x.BAK.d/file.txt", true, true, "x.BAK.d/file.BAK", false},
-               {"new.txt", false, true, "new.BAK", false},
-               {"off.txt", true, false, "off.BAK", false}};
+               {"x.BAK.d/file.txt", true, true, "x.BAK.d/file.txt.BAK", false},
+               {"new.txt", false, true, "new.txt.BAK", false},
+               {"off.txt", true, false, "off.txt.BAK", false}};
   for (auto& c : cases) {
     SCOPED_TRACE(c.work);
     ScratchDir dir;
@@ -134,7 +138,7 @@ TEST(Save, PermissionBitsAreKept) {
   struct stat st;
   ASSERT_EQ(stat((dir / "script.sh").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0751u);
-  ASSERT_EQ(stat((dir / "script.BAK").c_str(), &st), 0);
+  ASSERT_EQ(stat((dir / "script.sh.BAK").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0751u);
 }
 
@@ -150,7 +154,7 @@ TEST(Save, ALinkedWorkFileIsSavedThroughToItsTarget) {
   ASSERT_EQ(lstat((dir / "link.txt").c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(ReadBytes(dir / "real/target.txt"), "new\r\n");
-  EXPECT_EQ(ReadBytes(dir / "real/target.BAK"), "old\r\n");
+  EXPECT_EQ(ReadBytes(dir / "real/target.txt.BAK"), "old\r\n");
   ExpectOnly(dir, {"link.txt", "real"});
 }
 
@@ -174,6 +178,30 @@ TEST(Save, WithoutANameItAsksForOne) {
   EXPECT_FALSE(NoWorkfile);
   EXPECT_FALSE(EditChangeFlag);
   EXPECT_EQ(VideoRowBytes(1).substr(0, 6), "File: ");
+}
+
+// A text that has taken all the memory there is must still be saved, and the save must not say
+// "No more memory available" on the way: its notice, the name prompt and the question at the
+// end each need their box.
+TEST(Save, ATextThatHasFilledTheMemoryIsSavedWithoutAMessage) {
+  ScratchDir dir;
+  StartEditor();
+  Working(dir / "full.txt", {"one", "two"});
+  MemSetLimit(MemAllocated() + 4096);  // not even a line more
+  Type("{F2}");
+  EXPECT_EQ(ReadBytes(dir / "full.txt"), "one\r\ntwo\r\n");
+  EXPECT_FALSE(EditChangeFlag);
+  EXPECT_EQ(IOSave, 0);
+  EXPECT_EQ(TestConsole().beeps, 0) << "no message";
+
+  StartEditor();
+  SetText({"unnamed"});
+  EditChangeFlag = true;
+  MemSetLimit(MemAllocated() + 4096);
+  Type("{^K}xy" + dir.path + "/named.txt{Enter}");
+  EXPECT_EQ(ReadBytes(dir / "named.txt"), "unnamed\r\n");
+  EXPECT_TRUE(Rundown);
+  EXPECT_EQ(TestConsole().beeps, 0) << "no message";
 }
 
 TEST(SaveAs, ExistingFileAsksAndNLeavesEverything) {
@@ -268,32 +296,35 @@ struct Before {
 
 Before Prepare(const ScratchDir& dir) {
   WriteBytes(dir / "doc.txt", "version two\r\n");
-  WriteBytes(dir / "doc.BAK", "version one\r\n");
+  WriteBytes(dir / "doc.txt.BAK", "version one\r\n");
   StartEditor();
   std::vector<std::string> big;
   for (int i = 0; i < 2000; ++i) big.push_back("a much longer new text, line " + std::to_string(i));
   Working(dir / "doc.txt", big);
-  return {ReadBytes(dir / "doc.txt"), ReadBytes(dir / "doc.BAK"), Listing(dir.path)};
+  return {ReadBytes(dir / "doc.txt"), ReadBytes(dir / "doc.txt.BAK"), Listing(dir.path)};
 }
 
 void ExpectUntouched(const ScratchDir& dir, const Before& b) {
   EXPECT_EQ(ReadBytes(dir / "doc.txt"), b.work);
-  EXPECT_EQ(ReadBytes(dir / "doc.BAK"), b.bak);
+  EXPECT_EQ(ReadBytes(dir / "doc.txt.BAK"), b.bak);
   EXPECT_EQ(Listing(dir.path), b.names);
   EXPECT_TRUE(EditChangeFlag);
 }
 
+constexpr uid_t Nobody = 65534;
+
 // Saves in a forked child that runs as an ordinary user ("nobody"), for whom a directory it
 // does not own is read-only even when the tests run as root. The child's exit status is the
-// message number the save showed; -1 when no such user can be taken.
+// message number the save showed (96 when a failed save left the text marked unchanged); -1
+// when no such user can be taken.
 int SaveAsNobody() {
   pid_t pid = fork();
   if (pid == 0) {
     int code = 99;
-    if (setgid(65534) == 0 && setuid(65534) == 0) {
+    if (setgid(Nobody) == 0 && setuid(Nobody) == 0) {
       try {
         Keys("{Esc}");
-        code = Savefile() ? 0 : IOSave;
+        code = Savefile() ? 0 : EditChangeFlag ? IOSave : 96;
       } catch (...) {
         code = 98;
       }
@@ -364,6 +395,52 @@ TEST(SaveFailure, FileSizeLimitReportsAWriteErrorAndChangesNothing) {
   EXPECT_FALSE(saved);
   EXPECT_EQ(code, 101);
   ExpectUntouched(dir, b);
+}
+
+// The old version must be safe under the backup name before anything replaces it: when the
+// backup name cannot be taken, the save fails and changes nothing.
+TEST(SaveFailure, ABackupNameThatIsADirectoryStopsTheSave) {
+  ScratchDir dir;
+  WriteBytes(dir / "doc.txt", "version two\r\n");
+  mkdir((dir / "doc.txt.BAK").c_str(), 0755);
+  WriteBytes(dir / "doc.txt.BAK/inside", "kept");
+  StartEditor();
+  Working(dir / "doc.txt", {"version three"});
+  Keys("{Esc}");
+  EXPECT_FALSE(Savefile());
+  EXPECT_EQ(IOSave, 212);
+  EXPECT_TRUE(EditChangeFlag);
+  EXPECT_EQ(ReadBytes(dir / "doc.txt"), "version two\r\n");
+  EXPECT_EQ(ReadBytes(dir / "doc.txt.BAK/inside"), "kept");
+  ExpectOnly(dir, {"doc.txt", "doc.txt.BAK"});
+}
+
+// In a sticky directory (as /tmp is) a backup name that another user owns cannot be replaced.
+TEST(SaveFailure, ABackupNameAnotherUserOwnsInAStickyDirectoryStopsTheSave) {
+  if (!RunningAsRoot()) GTEST_SKIP() << "needs root to give the backup name to another user";
+  ScratchDir dir;
+  Before b = Prepare(dir);
+  chmod(dir.path.c_str(), 01777);
+  ASSERT_EQ(chown((dir / "doc.txt").c_str(), Nobody, Nobody), 0);  // the saver's own file
+  int code = SaveAsNobody();
+  ASSERT_GE(code, 0) << "cannot become another user to try it";
+  EXPECT_EQ(code, 212);
+  chmod(dir.path.c_str(), 0755);
+  ExpectUntouched(dir, b);
+}
+
+// A backup name that is another link to the work file: the old version still ends up there,
+// and no link made on the way is left behind.
+TEST(Save, ABackupNameLinkedToTheFileTakesTheOldVersionAndLeavesNoStrayLink) {
+  ScratchDir dir;
+  WriteBytes(dir / "doc.txt", "old\r\n");
+  ASSERT_EQ(link((dir / "doc.txt").c_str(), (dir / "doc.txt.BAK").c_str()), 0);
+  StartEditor();
+  Working(dir / "doc.txt", {"new"});
+  EXPECT_TRUE(Savefile());
+  EXPECT_EQ(ReadBytes(dir / "doc.txt"), "new\r\n");
+  EXPECT_EQ(ReadBytes(dir / "doc.txt.BAK"), "old\r\n");
+  ExpectOnly(dir, {"doc.txt", "doc.txt.BAK"});
 }
 
 TEST(SaveFailure, ProbeErrorEndsTheSave) {

@@ -1,5 +1,6 @@
 // The line writer shared by saving and the rescue copies.
 #pragma once
+#include "files/files.h"
 #include "platform/dosfile.h"
 #include "textstore/textstore.h"
 
@@ -20,8 +21,12 @@ struct TextWalk : LineWalk {
   }
 };
 
-// Each line's columns up to its last non-blank one, then CR LF, or 141 LF for a soft-ended line
-// (end mark 0) when wsfile. 0 or the DOS error of the failed write.
-int WriteLines(DosHandle out, LineWalk& lines);
+// Each line's columns up to its last non-blank one (code page 437 as UTF-8 when form.utf8), then
+// its end: CR LF, or LF alone when form.lfOnly, with 141 before the LF of a soft-ended line
+// (end mark 0) when wsfile; no end after the last line when form.endsOpen, and nothing at all
+// for one blank line when form.wasEmpty. 0 or the DOS error of the failed write.
+int WriteLines(DosHandle out, LineWalk& lines, const TextForm& form = TextForm{});
+// The number of bytes WriteLines would write.
+int64_t LinesSize(LineWalk& lines, const TextForm& form);
 // The first line of w's text.
 Plinedesc FirstLineOf(Pwindesc w);

@@ -1,21 +1,23 @@
 // Load and save of the real text files found on this machine (licences and package
-// documentation): the text read is exactly what the format says, and the file written back
-// differs from the original only as the format says (CR LF line ends, trailing blanks dropped,
-// long lines cut) and in nothing else.
+// documentation, UTF-8 and plain): each saved back is the file it was, byte for byte, unless
+// the load named what the save changes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
 #include "files/files.h"
 #include "files/testkit/filefixture.h"
+#include "files/windows.h"
 #include "screen/popup.h"
 
 namespace {
 namespace fs = std::filesystem;
 
 constexpr uintmax_t LargestFile = 4 << 20;
+constexpr int ShownAsBytes = 252;
 
 bool LooksLikeText(const std::string& bytes) {
   if (bytes.empty()) return false;
@@ -44,54 +46,59 @@ std::vector<std::string> Corpus() {
   return files;
 }
 
-// The original as the format turns it: CR LF ends, trailing blanks gone. Only for files with no
-// CR, no ^Z, no soft return before a line feed and no line over 255 columns, where the change is
-// this plain.
-bool PlainTurn(const std::string& bytes, std::string& out) {
-  if (bytes.find_first_of("\r\x1a") != std::string::npos) return false;
-  out.clear();
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t lf = bytes.find('\n', start);
-    std::string line = bytes.substr(start, lf == std::string::npos ? std::string::npos : lf - start);
-    if (line.size() > 255 || (!line.empty() && line.back() == '\x8d')) return false;
-    line.erase(line.find_last_not_of(' ') + 1);
-    out += line + "\r\n";
-    if (lf == std::string::npos) break;
-    start = lf + 1;
-  }
-  return true;
+// Opens path through the editor as a user would and saves it, answering Esc to a message and
+// Y to a question. The message the load showed (0 for none), or -1 when the text was left
+// unnamed (only part of the file read) and so could not be saved over it.
+int OpenAndSave(const std::string& path) {
+  StartEditor();
+  uint8_t answer = 27;
+  TestConsole().onStarved = [&answer] { TestConsole().script.push_back({answer, 0}); };
+  WorkFilename = path;
+  IOSave = 0;
+  OpenFile(false);
+  if (NoWorkfile) return -1;
+  int shown = IOSave;
+  answer = 'Y';
+  EXPECT_TRUE(Savefile()) << path;
+  return shown;
 }
 
-TEST(RoundTrip, RealTextFilesLoadAndSaveAsTheFormatSays) {
+// Every text file there, opened and saved: byte for byte the file it was, or the load named
+// what the save would change (and the save asked first).
+TEST(RoundTrip, RealTextFilesSaveBackByteForByteOrTheLoadSaysWhy) {
   std::vector<std::string> corpus = Corpus();
   if (corpus.empty()) GTEST_SKIP() << "no text files under /usr/share/common-licenses or /usr/share/doc";
   ScratchDir dir;
-  std::string saved = dir / "saved";
-  int tried = 0, plain = 0, failures = 0;
+  std::string work = dir / "work";
+  int tried = 0, same = 0, named = 0, utf8 = 0, failures = 0;
   for (const std::string& path : corpus) {
     std::string bytes = ReadBytes(path);
     if (!LooksLikeText(bytes)) continue;
     ++tried;
-    StartEditor();
-    EditFileRead(path);
-    std::vector<TextLine> expected = ModelRead(bytes);
-    bool ok = CurrentText() == expected;
-    ASSERT_TRUE(EditBlockWrite(Curwin->Topline, saved)) << path;
-    std::string written = ReadBytes(saved);
-    ok = ok && written == ModelWrite(expected, false);
-    std::string turned;
-    if (PlainTurn(bytes, turned)) {
-      ++plain;
-      ok = ok && written == turned;
+    WriteBytes(work, bytes);
+    int shown = OpenAndSave(work);
+    bool asked = shown > 0 && shown != ShownAsBytes;
+    if (FileForm.utf8) ++utf8;
+    std::string written = ReadBytes(work);
+    bool ok;
+    if (shown < 0) {
+      ok = written == bytes;  // unnamed: nothing saved over it
+    } else if (asked) {
+      ok = true;
+      ++named;
+    } else {
+      ok = written == bytes;
+      same += ok;
     }
     if (!ok) {
-      ADD_FAILURE() << "round trip changed " << path;
+      ADD_FAILURE() << "saving changed " << path << " and the load said nothing";
       if (++failures == 5) break;
     }
   }
   EXPECT_GT(tried, 0);
   RecordProperty("files", tried);
-  RecordProperty("plainFiles", plain);
+  RecordProperty("byteForByte", same);
+  RecordProperty("changesNamed", named);
+  RecordProperty("readAsUtf8", utf8);
 }
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
+#include "files/dirlist.h"
 #include "files/files.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -14,6 +16,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -22,7 +25,7 @@ constexpr int WindowSizeTooSmallMsg = 22;
 constexpr int OnlyWindowMsg = 23;
 constexpr int NoMemoryMsg = 35;
 constexpr int MaxWindowsMsg = 220;
-constexpr int NoDirectoryListMsg = 244;
+constexpr int ShownAsBytesMsg = 252;
 constexpr int PromptRow = 10;
 constexpr uint8_t Esc = 27;
 constexpr uint8_t HardEnd = 1;
@@ -108,6 +111,7 @@ void SwapChangeFlags() {
   EditChangeFlag = SaveChangeFlag;
   SaveChangeFlag = TempChangeFlag;
   std::swap(FileExist, SaveFileExist);
+  std::swap(FileForm, SaveFileForm);
 }
 
 void ExpandWorkFilename() {
@@ -125,9 +129,12 @@ void CloseOpenBox() {
   SetCursorForInsertflag();
 }
 
-// Step 6 of opening: what the probe of the file found decides what happens.
+// Step 6 of opening: what the probe of the file found decides what happens. A rescue copy
+// newer than the file (or of a file never saved) is offered first: taken, its text comes in
+// under the file's name and stays changed (rescued), for a save to put it in the file.
 // Returns false when opening ends here (the error path has already closed and repainted).
-bool ProbeAndRead() {
+bool ProbeAndRead(bool& rescued) {
+  FileForm = TextForm{};
   DosHandle probe;
   iocode = DosOpenRead(WorkFilename, probe);
   if (iocode == 0) {
@@ -143,14 +150,19 @@ bool ProbeAndRead() {
     EditRepaintAll();
     return false;
   }
-  if (iocode == 0) {
-    FileExist = true;
+  std::string copy;
+  rescued = OfferRescueCopy(WorkFilename, copy);
+  if (iocode == 0 || rescued) {
+    FileExist = iocode == 0;
     EdFastWrite(Padded("Reading the file. Please wait...", 50), OpenY + 2, 3, WNormColor >> 8);
     // A large file takes a moment: the notice is shown now, not when the editor next waits.
     VideoFlush();
     IOSave = 0;
     Abortcmd = false;
-    EditFileRead(WorkFilename);
+    EditFileRead(rescued ? copy : WorkFilename);
+    FileForm = LastRead.form;
+    // The file itself, as the user chose to replace it, is what a save goes over.
+    if (rescued) FileForm.disk = DosStampOf(WorkFilename);
     if (IOSave != 0 || Abortcmd) {
       // Only part of the file is in the text (^U, short memory, a read error). Saved under the
       // file's name it would cut the file short, so the text keeps no name until given one.
@@ -159,7 +171,11 @@ bool ProbeAndRead() {
       NoWorkfile = true;
       return true;
     }
+    if (rescued) Curwin->Filename = WorkFilename;
     NoWorkfile = false;
+    // What a save could not write back as it was read is said once, now; the first save asks.
+    if (FileForm.askFirst != 0) ErrorCheck(FileForm.askFirst);
+    else if (LastRead.shownAsBytes) ErrorCheck(ShownAsBytesMsg);
     return true;
   }
   EdFastWrite(Padded("File is new. Create the file? (Y/N):", 50), OpenY + 2, 3, WNormColor >> 8);
@@ -187,30 +203,33 @@ void EditRepaintAll() {
 }
 
 // 1. The box, with the name asked for (ask) or just shown.
-// 2. A wildcard name is a directory mask for the directory list.
+// 2. A wildcard name (unless the name is taken as it is) is a directory mask: the directory
+//    list shows what it matches.
 // 3. The expanded name is probed: a file is read, a missing one may be created, an error is
 //    shown and leaves the window unnamed.
-void OpenFile(bool ask, bool repaint) {
+namespace {
+void OpenNamed(bool ask, bool repaint, bool masks) {
   MakeWindow(OpenX, OpenY, OpenW, OpenH);
   CharFilter = OpenFileCharFilter;
   EdFastWrite("Open File:", OpenY + 1, 3, WNormColor >> 8);
   EdFastWrite(Padded("Enter file name, <ENTER>, or <ESC>", 50), OpenY + 2, 3, WNormColor >> 8);
   if (ask) {
     MenuColor = WNormColor;
-    WorkFilename = GetString(OpenNameCol, OpenY + 1, OpenNameMax, WorkFilename, false);
+    std::string typed = GetString(OpenNameCol, OpenY + 1, OpenNameMax, NameToScreen(WorkFilename), false);
+    WorkFilename = typed == std::string(1, char(Esc)) ? typed : NameFromScreen(typed, WorkFilename);
   } else {
-    EdFastWrite(WorkFilename.substr(0, OpenNameMax), OpenY + 1, OpenNameCol, WNormColor >> 8);
+    EdFastWrite(NameToScreen(WorkFilename).substr(0, OpenNameMax), OpenY + 1, OpenNameCol,
+                WNormColor >> 8);
   }
   SetCursorMode(CursorOff);
   if (WorkFilename == std::string(1, char(Esc))) WorkFilename.clear();
-  if (WorkFilename.find_first_of("*?") != std::string::npos) {
+  if (masks && WorkFilename.find_first_of("*?") != std::string::npos) {
     CloseOpenBox();
     DirMask = WorkFilename;
+    // The mask is no name for the text: a save must not create a file called "*.txt".
     WorkFilename.clear();
-    // The directory list opens here with the directory commands; until then the mask is kept
-    // and the user is told that no list can be shown.
-    EditErrormsg(NoDirectoryListMsg);
-    EditRepaintAll();
+    getdirectory();
+    if (repaint) EditRepaintAll();
     return;
   }
   ExpandWorkFilename();
@@ -220,10 +239,19 @@ void OpenFile(bool ask, bool repaint) {
     EditRepaintAll();
     return;
   }
-  if (!ProbeAndRead()) return;
-  EditChangeFlag = false;
+  bool rescued = false;
+  if (!ProbeAndRead(rescued)) return;
+  EditChangeFlag = rescued;
   CloseOpenBox();
   if (repaint) EditRepaintAll();
+}
+}  // namespace
+
+void OpenFile(bool ask, bool repaint) { OpenNamed(ask, repaint, true); }
+
+void OpenListedFile(const std::string& name) {
+  WorkFilename = name;
+  OpenNamed(false, true, false);
 }
 
 bool OKtoAbandon() {
@@ -233,6 +261,7 @@ bool OKtoAbandon() {
 
 void ClearFile() {
   EditWindowDeleteText();
+  FileForm = TextForm{};
   NoWorkfile = true;
   EditChangeFlag = false;
   EditRepaintAll();
@@ -326,8 +355,10 @@ void EditWindowGoto(int n) {
 // 1. At most two windows.
 // 2. The second window takes the bottom rows of the first: 10 text rows, 17 on a 43-row
 //    screen, 20 on a 50-row one, and a header row; it starts with the default modes.
-// 3. It becomes current (the pairs swap to it) and asks which file to open.
-void OpenWindow() {
+// 3. It becomes current (the pairs swap to it) and asks which file to open, or opens the one
+//    named.
+namespace {
+void OpenSecondWindow(const std::string* name) {
   if (SecondWindow) {
     EditErrormsg(MaxWindowsMsg);
     return;
@@ -344,6 +375,9 @@ void OpenWindow() {
   nw->Colno = Lmargindef;
   nw->Lmargin = Lmargindef;
   nw->Rmargin = Rmargindef;
+  // Its empty text is line 1 of page 1, shown so while it asks for its file.
+  nw->Clineno = 1;
+  pagenumber = 1;
   EditUpdwindow(Window1);
   SwapPairs(false);
   CurrWindow = 2;
@@ -353,10 +387,21 @@ void OpenWindow() {
   DispFileName();
   SwapChangeFlags();
   FileExist = false;  // the new window has no file yet
+  FileForm = TextForm{};
   rulerline(Tabdef);
   SetCursorForInsertflag();
-  OpenFile(true);
+  if (name) {
+    WorkFilename = *name;
+    OpenFile(false);
+  } else {
+    OpenFile(true);
+  }
 }
+}  // namespace
+
+void OpenWindow() { OpenSecondWindow(nullptr); }
+
+void OpenWindowOn(const std::string& name) { OpenSecondWindow(&name); }
 
 // 1. With one window this is ^K X.
 // 2. The current window's text is abandoned (asking when it changed); then the window goes,
@@ -368,7 +413,7 @@ void CloseWindow() {
   }
   Closing = true;
   if (AbandonFile()) {
-    // A zoomed window is unzoomed here once zooming exists.
+    if (zoom) zoomwindow();
     EditWindowDelete(CurrWindow);
     NoWorkfile = WorkFilename.empty();
     SecondWindow = false;

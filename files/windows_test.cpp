@@ -141,16 +141,25 @@ TEST_F(Windows, NewFileIsCreatedOnlyWhenTheUserSaysSo) {
   }
 }
 
-TEST_F(Windows, WildcardNameKeepsTheMaskAndOpensNothing) {
+TEST_F(Windows, WildcardNameOpensTheDirectoryListOnThatMask) {
+  Write("one.txt", "first\r\n");
+  Write("two.txt", "second\r\n");
+  Write("other.c", "int x;\r\n");
   EditorStart start;
   start.startKeys = Path("*.txt") + "{Enter}";
   ASSERT_TRUE(StartEditorUntilWait(start));
-  EXPECT_TRUE(ScreenShows("Directory list not available - Press ESC"));
-  start.startKeys = Path("*.txt") + "{Enter}{Pause}{Esc}";
+  EXPECT_TRUE(ScreenShows("Directory mask:   " + Path("*.txt")));
+  // Esc in the list leaves the window empty: the mask is no file name.
+  start.startKeys = Path("*.txt") + "{Enter}{Enter}{Esc}";
   StartEditor(start);
   EXPECT_EQ(DirMask, Path("*.txt"));
   EXPECT_EQ(WorkFilename, "");
   EXPECT_TRUE(NoWorkfile);
+  // Down and Enter open the second name.
+  start.startKeys = Path("*.txt") + "{Enter}{Enter}{Down}{Enter}";
+  StartEditor(start);
+  EXPECT_EQ(WorkFilename, Path("two.txt"));
+  EXPECT_EQ(TextLines(), Lines{"second"});
 }
 
 TEST_F(Windows, APartlyReadFileIsNotSavedOverTheWholeOne) {
@@ -224,6 +233,52 @@ TEST_F(Windows, SecondWindowTakesTheBottomElevenRows) {
                          std::string(79, ' ') + "↑"}));
   EXPECT_EQ(VideoLine(1).substr(0, 12), "File: <None>");
   EXPECT_EQ(TestConsole().cursorRow, 16);
+}
+
+TEST_F(Windows, ANewSecondWindowCountsItsEmptyTextWhileItAsksForAFile) {
+  // The first window's cursor on page 2, line 2.
+  StartOn(Write("a.txt", "one\n\f\ntwo\nthree\n"));
+  Type("{Down}{Down}{Down}");
+  ASSERT_EQ(VideoLine(1).substr(58), "Pg   2 Ln    2 Col   1");
+  Keys("{^O}o");
+  ASSERT_TRUE(RunUntilWait());
+  EXPECT_TRUE(ScreenShows("Open File:"));
+  EXPECT_EQ(VideoLine(1).substr(58), "Pg   1 Ln    1 Col   1");
+}
+
+TEST_F(Windows, TwoNamesOnTheCommandLineOpenOneInEachWindow) {
+  std::string a = Write("a.txt", "alpha\n"), b = Write("b.txt", "beta\n");
+  EditorStart start;
+  start.args = {a, b};
+  StartEditor(start);
+  ASSERT_TRUE(SecondWindow);
+  EXPECT_EQ(Curwin, Window1) << "the first file's window is current";
+  EXPECT_EQ(CurrWindow, 1);
+  EXPECT_EQ(WorkFilename, a);
+  EXPECT_EQ(OldFileName, b);
+  EXPECT_EQ(TextLines(), Lines{"alpha"});
+  EXPECT_EQ(Window1->Lastlineno, 14) << "the second window as ^O O makes it";
+  EXPECT_TRUE(StartsWith(VideoLine(1), "File: " + a + " "));
+  EXPECT_TRUE(StartsWith(VideoLine(3), "alpha "));
+  EXPECT_EQ(VideoLine(15), Ruler());
+  EXPECT_TRUE(StartsWith(VideoLine(16), "beta "));
+  EXPECT_EQ(TestConsole().cursorRow, 3);
+  Type("{Alt-W}");
+  EXPECT_EQ(TextLines(), Lines{"beta"});
+  EXPECT_EQ(WorkFilename, b);
+  EXPECT_FALSE(EditChangeFlag);
+  Type("X{F2}");
+  EXPECT_TRUE(StartsWith(Read(b), "Xbeta")) << "saved under its own name";
+
+  // A second name that does not exist yet asks, as a first one does.
+  start.args = {a, Path("new.txt")};
+  start.startKeys = "";
+  ASSERT_TRUE(StartEditorUntilWait(start));
+  EXPECT_TRUE(ScreenShows("File is new. Create the file? (Y/N):"));
+  start.startKeys = "y";
+  StartEditor(start);
+  EXPECT_TRUE(SecondWindow);
+  EXPECT_EQ(OldFileName, Path("new.txt"));
 }
 
 TEST_F(Windows, SecondWindowHeightFollowsTheScreenMode) {

@@ -1,6 +1,8 @@
 #include "platform/cp437.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 const char32_t Cp437ToUnicode[256] = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00
@@ -39,21 +41,50 @@ const char32_t Cp437ToUnicode[256] = {
 
 int UnicodeToCp437(char32_t cp) {
   if (cp >= 0x20 && cp < 0x7F) return int(cp);
-  // Characters with two common Unicode forms.
-  switch (cp) {
-    case 0x03B2: return 0xE1;  // beta, drawn like sharp s
-    case 0x03BC: return 0xE6;  // mu
-    case 0x2211: return 0xE4;  // n-ary sum
-    case 0x2126: return 0xEA;  // ohm
-    case 0x00F8: case 0x2205: return 0xED;  // o with stroke, empty set
-    case 0x2208: case 0x20AC: return 0xEE;  // element of, euro (the closest the set has)
-    default: break;
-  }
   for (int i = 0; i < 256; ++i) {
     if (i >= 0x20 && i < 0x7F) continue;
     if (Cp437ToUnicode[i] == cp) return i == 0 ? 0x20 : i;
   }
   return -1;
+}
+
+int TextToCp437(char32_t cp) {
+  if (cp < 0x80) return int(cp);
+  // Every entry from 0x80 up lies below U+2600: a direct table, as files can hold millions.
+  constexpr char32_t TableEnd = 0x2600;
+  static const auto table = [] {
+    std::array<uint8_t, TableEnd> t{};
+    for (int i = 0x80; i < 256; ++i) t[Cp437ToUnicode[i]] = uint8_t(i);
+    return t;
+  }();
+  if (cp >= TableEnd || table[cp] == 0) return -1;
+  return table[cp];
+}
+
+int DecodeUtf8(const uint8_t* p, size_t n, char32_t& cp) {
+  if (n == 0) return 0;
+  uint8_t c = p[0];
+  if (c < 0x80) {
+    cp = c;
+    return 1;
+  }
+  int len;
+  char32_t min;
+  if (c >= 0xC2 && c <= 0xDF) len = 2, min = 0x80, cp = c & 0x1F;
+  else if (c >= 0xE0 && c <= 0xEF) len = 3, min = 0x800, cp = c & 0x0F;
+  else if (c >= 0xF0 && c <= 0xF4) len = 4, min = 0x10000, cp = c & 0x07;
+  else return -1;
+  for (int i = 1; i < len; ++i) {
+    if (size_t(i) >= n) return 0;
+    if ((p[i] & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (p[i] & 0x3F);
+    // Overlong forms, surrogates and values past the last are known from the second byte.
+    if (i == 1) {
+      char32_t lo = cp << (6 * (len - 2)), hi = lo | ((char32_t(1) << (6 * (len - 2))) - 1);
+      if (hi < min || (lo >= 0xD800 && hi <= 0xDFFF) || lo > 0x10FFFF) return -1;
+    }
+  }
+  return len;
 }
 
 char Cp437ToAscii(uint8_t code) {
@@ -67,7 +98,10 @@ char Cp437ToAscii(uint8_t code) {
       default: return '+';
     }
   }
-  if (u >= 0x2580 && u <= 0x25A0) return '#';  // blocks and shades
+  // Blocks and shades. The medium shade is the scroll bar's track, so it must not look like the
+  // elevator drawn over it (a light or a dark shade).
+  if (u == 0x2592) return ':';
+  if (u >= 0x2580 && u <= 0x25A0) return '#';
   switch (code) {
     case 0x18: case 0x1E: return '^';
     case 0x19: case 0x1F: return 'v';
@@ -107,4 +141,155 @@ int EncodeUtf8(char32_t cp, char* out) {
   out[2] = char(0x80 | ((cp >> 6) & 0x3F));
   out[3] = char(0x80 | (cp & 0x3F));
   return 4;
+}
+
+namespace {
+// Bytes of ASCII from p on, eight at a time where possible.
+size_t AsciiRun(const uint8_t* p, size_t n) {
+  size_t i = 0;
+  for (uint64_t w; i + 8 <= n; i += 8) {
+    std::memcpy(&w, p + i, 8);
+    if (w & 0x8080808080808080ull) break;
+  }
+  while (i < n && p[i] < 0x80) ++i;
+  return i;
+}
+
+void ScanPiece(Utf8Scan& s, const uint8_t* p, size_t n, size_t& i) {
+  while (i < n && s.valid) {
+    i += AsciiRun(p + i, n - i);
+    if (i >= n) break;
+    char32_t cp;
+    int len;
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      cp = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);  // the common two-byte letters
+      len = 2;
+    } else {
+      len = DecodeUtf8(p + i, n - i, cp);
+    }
+    if (len == 0) break;  // cut off: the next piece has the rest
+    if (len < 0) {
+      s.valid = false;
+      break;
+    }
+    s.multibyte = true;
+    if (s.convertible && TextToCp437(cp) < 0) s.convertible = false;
+    i += size_t(len);
+  }
+}
+}  // namespace
+
+void Utf8ScanFeed(Utf8Scan& s, const uint8_t* p, size_t n) {
+  if (!s.valid) return;
+  size_t i = 0;
+  if (s.tailLength > 0) {
+    // The cut-off character, completed from the start of this piece.
+    uint8_t joined[8];
+    size_t more = std::min(n, sizeof joined - s.tailLength);
+    std::memcpy(joined, s.tail, s.tailLength);
+    std::memcpy(joined + s.tailLength, p, more);
+    size_t j = 0, had = s.tailLength;
+    s.tailLength = 0;
+    ScanPiece(s, joined, had + more, j);
+    if (!s.valid) return;
+    if (j < had) {  // still cut off: this piece was too short to finish it
+      std::memcpy(s.tail, joined + j, had + more - j);
+      s.tailLength = had + more - j;
+      return;
+    }
+    i = j - had;
+  }
+  ScanPiece(s, p, n, i);
+  if (s.valid && i < n) {
+    std::memcpy(s.tail, p + i, n - i);
+    s.tailLength = n - i;
+  }
+}
+
+void Utf8ScanEnd(Utf8Scan& s) {
+  if (s.tailLength > 0) s.valid = false;
+  s.tailLength = 0;
+}
+
+bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out) {
+  size_t i = 0, o = 0;
+  while (i < n) {
+    // ASCII moves down eight bytes at a time (the output never passes the input).
+    for (uint64_t w; i + 8 <= n; i += 8, o += 8) {
+      std::memcpy(&w, p + i, 8);
+      if (w & 0x8080808080808080ull) break;
+      std::memcpy(p + o, &w, 8);
+    }
+    while (i < n && p[i] < 0x80) p[o++] = p[i++];
+    if (i >= n) break;
+    char32_t cp;
+    int len;
+    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
+      cp = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);  // the common two-byte letters
+      len = 2;
+    } else {
+      len = DecodeUtf8(p + i, n - i, cp);
+      if (len == 0) break;
+    }
+    int code = len < 0 ? -1 : TextToCp437(cp);
+    if (code < 0) {
+      taken = i;
+      out = o;
+      return false;
+    }
+    p[o++] = uint8_t(code);
+    i += size_t(len);
+  }
+  taken = i;
+  out = o;
+  return true;
+}
+
+namespace {
+// The screen form of a UTF-8 name, when every character of it converts.
+bool NameConverts(const std::string& name, std::string& screen) {
+  screen.clear();
+  const auto* p = reinterpret_cast<const uint8_t*>(name.data());
+  size_t n = name.size();
+  for (size_t i = 0; i < n;) {
+    char32_t cp;
+    int len = DecodeUtf8(p + i, n - i, cp);
+    if (len <= 0) return false;
+    int code = TextToCp437(cp);
+    if (code < 0) return false;
+    screen += char(code);
+    i += size_t(len);
+  }
+  return true;
+}
+
+std::string Utf8Of(const std::string& text) {
+  std::string out;
+  for (unsigned char c : text) {
+    char buf[4];
+    if (c < 0x80) out += char(c);
+    else out.append(buf, size_t(EncodeUtf8(Cp437ToUnicode[c], buf)));
+  }
+  return out;
+}
+}  // namespace
+
+std::string NameToScreen(const std::string& name) {
+  std::string screen;
+  return NameConverts(name, screen) ? screen : name;
+}
+
+std::string NameFromScreen(const std::string& text, const std::string& offered) {
+  std::string shown;
+  if (NameConverts(offered, shown)) return text == shown ? offered : Utf8Of(text);
+  // The offered name is shown byte for byte: what the edit left of its start and its end is
+  // still those bytes; only what lies between was typed.
+  size_t prefix = 0, suffix = 0;
+  size_t most = std::min(text.size(), offered.size());
+  while (prefix < most && text[prefix] == offered[prefix]) ++prefix;
+  while (suffix < most - prefix &&
+         text[text.size() - 1 - suffix] == offered[offered.size() - 1 - suffix])
+    ++suffix;
+  return offered.substr(0, prefix) + Utf8Of(text.substr(prefix, text.size() - prefix - suffix)) +
+         offered.substr(offered.size() - suffix);
 }

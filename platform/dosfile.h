@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 using DosHandle = int;
@@ -20,35 +21,69 @@ int DosErrorFromErrno(int err, DosOp op, const std::string& path);
 int DosOpenRead(const std::string& path, DosHandle& handle);
 // Reads up to n bytes; got = 0 at the end of the file. Interrupted reads are resumed.
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got);
+// A seek to offset and a read of n bytes in one call, leaving the file position alone: got < n
+// only at the end of the file.
+int DosReadAt(DosHandle handle, int64_t offset, void* buffer, size_t n, size_t& got);
 int DosFileSize(DosHandle handle, int64_t& size);
 int DosClose(DosHandle handle);
+// Back to the start of the file; 5 for a pipe or device that cannot go back.
+int DosRewind(DosHandle handle);
 // Something of that name exists (any kind of file, a dangling link included).
 bool DosPathExists(const std::string& path);
 // Creates the directory and any missing parents.
 bool DosMakePath(const std::string& dir);
 
-// Replacing a file without ever losing its previous version. The new text goes to a new file
-// in the same directory as the file it replaces (through a symbolic link: its target); Commit
-// flushes it to disk and renames it over, keeping the old file's permission bits (and owner
-// where allowed). Until Commit succeeds, the old file and its backup are untouched; on any
-// failure the new file is removed. A target that exists but is not a regular file (a device,
-// a pipe) is written in place, as there is nothing to rename over. A file that may not be
-// written (read-only to this user) is refused with 5, as creating over it always was.
+// What identifies a file's contents on disk: when any of it differs, another program wrote,
+// replaced or deleted the file.
+struct DosFileStamp {
+  bool present = false;  // something of that name exists
+  uint64_t device = 0, inode = 0;
+  int64_t size = 0;
+  int64_t mtimeSec = 0, mtimeNsec = 0;
+  bool operator==(const DosFileStamp&) const = default;
+};
+// The file a path names (symbolic links followed); present false when there is none.
+DosFileStamp DosStampOf(const std::string& path);
+int DosStampOfHandle(DosHandle handle, DosFileStamp& stamp);
+// The file a path finally names, symbolic links followed (it need not exist); the path itself
+// when a link cannot be read.
+std::string DosLinkTarget(const std::string& path);
+
+// Replacing a file without ever losing its previous version.
+//  1. Begin follows symbolic links to the file finally named (target). A directory, or a file
+//     this user may not write, is refused with 5; a device or pipe is written in place, with no
+//     backup, as there is nothing to rename over.
+//  2. Normally the new text goes to a new file beside the target, given the old file's owner,
+//     group, permission bits and extended attributes (ACLs included). Commit flushes it, secures
+//     the old version under backupName (a second link, renamed over an older backup), and only
+//     then renames the new file over the target.
+//  3. A file with more than one hard link, or whose owner, group or attributes a new file could
+//     not be given, is saved in place so that all of them stay: Begin first reserves room for
+//     size bytes (101 when the disk has none) and copies the old version to backupName; the
+//     text is then written over the old one and Commit cuts the file to its new length.
+//  4. When the backup cannot be made (the name is a directory, another user's file in a sticky
+//     directory, no room), the save stops with 212 before anything is replaced. On any failure
+//     nothing is left behind but what was there: the new file and every link made on the way
+//     are removed. Without backupName no backup is made.
+// In place, a failure while writing (an I/O error, the disk failing) leaves a partly written
+// file; the old version is then only in the backup.
 struct DosSaveFile {
   DosHandle handle = NoHandle;
   std::string target;     // the file being replaced (a link resolved)
   std::string temporary;  // the new file until Commit; empty when writing in place
+  std::string backup;     // where Commit puts the old version (empty: no backup, or made)
   bool existed = false;   // target existed when Begin looked
   bool inPlace = false;
+  bool regular = true;    // a plain file (in place: cut to length at Commit)
+  DosFileStamp stamp;     // after Commit: the file as written
 };
-int DosSaveBegin(const std::string& path, DosSaveFile& file);
+// sizeOf gives the number of bytes that will be written; it is asked only for a save in place.
+int DosSaveBegin(const std::string& path, const std::string& backupName,
+                 const std::function<int64_t()>& sizeOf, DosSaveFile& file);
 int DosSaveWrite(DosSaveFile& file, const void* data, size_t n);
-// Makes the new text durable and puts it in place. When backupName is not empty and the old
-// file exists, the old version then carries that name (in the target's directory, replacing
-// an older backup). The new text is in place exactly when the result is 0 or backupFailed is
-// set; backupFailed says the old version could not be kept under backupName (the old backup
-// is then left as it was).
-int DosSaveCommit(DosSaveFile& file, const std::string& backupName, bool& backupFailed);
+// Makes the new text durable and puts it in place (steps 2 to 4). 0 when the text is in place
+// with the old version kept as asked.
+int DosSaveCommit(DosSaveFile& file);
 // Gives up: removes the new file. Safe to call after Commit or twice.
 void DosSaveAbandon(DosSaveFile& file);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 Character VideoMem[VideoCells];
@@ -19,18 +20,23 @@ Character VideoMem[VideoCells];
 namespace {
 ConsoleService dummyConsole;
 ClockService dummyClock;
+ProcessService dummyProcess;
 ConsoleService* console = &dummyConsole;
 ClockService* clockService = &dummyClock;
+ProcessService* processService = &dummyProcess;
 
 size_t memLimit = 0;  // 0 until first asked: then the machine's available memory
 bool memLimitSet = false;
 size_t memAllocated = 0;
 std::string programPath;
+std::string dataDirOverride;  // set by tests
 }  // namespace
 
 void PlatformSetConsole(ConsoleService* c) { console = c ? c : &dummyConsole; }
 void PlatformSetClock(ClockService* c) { clockService = c ? c : &dummyClock; }
+void PlatformSetProcess(ProcessService* p) { processService = p ? p : &dummyProcess; }
 ConsoleService& PlatformConsole() { return *console; }
+ProcessService& PlatformProcess() { return *processService; }
 ClockService& PlatformClock() { return *clockService; }
 
 // ---- Memory budget ---------------------------------------------------------------------------
@@ -210,6 +216,19 @@ bool DosFileExists(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+DosDateTime DosLocalTime(int64_t ns) {
+  static bool zoneRead = false;
+  if (!zoneRead) {
+    tzset();  // localtime_r need not read TZ itself
+    zoneRead = true;
+  }
+  time_t secs = time_t(ns / 1000000000);
+  tm t{};
+  localtime_r(&secs, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday,
+          t.tm_hour,        t.tm_min,     t.tm_sec,  int(ns % 1000000000 / 10000000)};
+}
+
 std::string DosGetEnv(const std::string& name) {
   const char* v = std::getenv(name.c_str());
   return v ? v : "";
@@ -249,7 +268,10 @@ std::string PlatformConfigDir() {
 
 void PlatformSetProgramPath(const std::string& argv0) { programPath = argv0; }
 
+void PlatformSetDataDir(const std::string& dir) { dataDirOverride = dir; }
+
 std::string PlatformDataDir() {
+  if (!dataDirOverride.empty()) return dataDirOverride;
   // An installed program finds its data beside it (../share/tam), wherever the prefix was moved;
   // a program run from its build tree finds the data the build made there.
   std::vector<char> buf(PATH_MAX + 1);

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/cp437.h"
 #include "platform/headless.h"
+#include "platform/keyparser.h"
 
 namespace {
 
@@ -78,7 +80,98 @@ TEST(Cp437, EveryCodeRoundTripsThroughUnicode) {
   EXPECT_EQ(UnicodeToCp437(0x263A), 0x01);  // the smiley
   EXPECT_EQ(UnicodeToCp437(0x2554), 0xC9);  // a double box corner
   EXPECT_EQ(UnicodeToCp437(0x65E5), -1);    // a character the set lacks
-  EXPECT_EQ(UnicodeToCp437(0x03B2), 0xE1);  // beta shares the sharp s
+}
+
+// Only exact entries: a character that merely looks like one of the set is not it.
+TEST(Cp437, TextCharactersHaveExactEntriesOnly) {
+  struct {
+    char32_t cp;
+    int code;
+  } cases[] = {{U'a', 'a'},    {0x0A, 0x0A},  {0x7F, 0x7F},  {0xE9, 0x82},   {0xDF, 0xE1},
+               {0xB5, 0xE6},   {0x3A9, 0xEA}, {0x2554, 0xC9}, {0xA0, 0xFF},  {0x20AC, -1},
+               {0x3B2, -1},    {0x3BC, -1},   {0x2126, -1},  {0x2208, -1},  {0xF8, -1},
+               {0x263A, -1},   {0x2302, -1},  {0x65E5, -1},  {0xFEFF, -1},  {0x1F600, -1}};
+  for (auto& c : cases) EXPECT_EQ(TextToCp437(c.cp), c.code) << std::hex << uint32_t(c.cp);
+  for (int i = 0x80; i < 256; ++i) EXPECT_EQ(TextToCp437(Cp437ToUnicode[i]), i) << i;
+}
+
+TEST(Cp437, TypedCharactersWithoutAnExactEntryAreRefused) {
+  struct {
+    const char* bytes;
+    bool refused;
+  } cases[] = {{"\xe2\x82\xac", true},   // euro sign: not epsilon
+               {"\xce\xb2", true},        // Greek beta: not sharp s
+               {"\xce\xbc", true},        // Greek mu: not the micro sign
+               {"\xc2\xb5", false},       // the micro sign itself
+               {"\xc3\x9f", false}};      // sharp s
+  for (auto& c : cases) {
+    KeyParser kp;
+    KeyParserInit(kp, true, 50);
+    KeyParserFeed(kp, reinterpret_cast<const uint8_t*>(c.bytes), std::strlen(c.bytes), 0);
+    BiosKey k;
+    EXPECT_EQ(KeyParserNext(kp, 0, k) == KeyParse::Refused, c.refused) << c.bytes;
+  }
+}
+
+// A file is read in pieces that may end inside a character: cut anywhere, the verdict is the
+// one for the whole text.
+TEST(Cp437, Utf8ScanGivesTheSameVerdictWhereverThePiecesEnd) {
+  struct {
+    std::string text;
+    bool valid, multibyte, convertible;
+  } cases[] = {{"plain ascii", true, false, true},
+               {"caf\xc3\xa9 \xe2\x95\x94", true, true, true},
+               {"\xe4\xb8\x8d and \xc3\xa9", true, true, false},
+               {"\xf0\x9f\x98\x80", true, true, false},
+               {"caf\xe9", false, false, true},
+               {"\xc0\xaf", false, false, true},         // overlong
+               {"\xed\xa0\x80", false, false, true},     // a surrogate
+               {"cut \xe2\x95", false, false, true}};    // ends inside a character
+  for (auto& c : cases) {
+    const auto* p = reinterpret_cast<const uint8_t*>(c.text.data());
+    for (size_t a = 0; a <= c.text.size(); ++a) {
+      for (size_t b = a; b <= c.text.size(); ++b) {
+        Utf8Scan scan;
+        Utf8ScanFeed(scan, p, a);
+        Utf8ScanFeed(scan, p + a, b - a);
+        Utf8ScanFeed(scan, p + b, c.text.size() - b);
+        Utf8ScanEnd(scan);
+        EXPECT_EQ(scan.valid, c.valid) << c.text << " cut at " << a << ", " << b;
+        if (c.valid) {
+          EXPECT_EQ(scan.multibyte, c.multibyte) << c.text;
+          EXPECT_EQ(scan.convertible, c.convertible) << c.text;
+        }
+      }
+    }
+  }
+  uint8_t text[] = "a\xc3\xa9" "b\xe2\x95\x94\xe2";
+  size_t taken, out;
+  EXPECT_TRUE(Utf8ToCp437InPlace(text, sizeof text - 1, taken, out));
+  EXPECT_EQ(taken, 7u);  // the cut-off last character is left for the next piece
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text), out), "a\x82" "b\xc9");
+  uint8_t bad[] = "ok\xe4\xb8\x8d";
+  EXPECT_FALSE(Utf8ToCp437InPlace(bad, sizeof bad - 1, taken, out));
+  EXPECT_EQ(taken, 2u);
+}
+
+TEST(Cp437, FileNamesShowAsThemselvesAndTypedNamesAreUtf8) {
+  // On the screen: a UTF-8 name that converts shows its letters; any other stays bytes.
+  EXPECT_EQ(NameToScreen("/d/caf\xc3\xa9.txt"), "/d/caf\x82.txt");
+  EXPECT_EQ(NameToScreen("/d/\xe4\xb8\x8d.txt"), "/d/\xe4\xb8\x8d.txt");
+  EXPECT_EQ(NameToScreen("/d/caf\xe9"), "/d/caf\xe9");
+  // Back from a prompt: typed letters become UTF-8; what was offered and kept stays its bytes.
+  struct {
+    std::string text, offered, name;
+  } cases[] = {
+      {"/d/r\x82sum\x82.txt", "", "/d/r\xc3\xa9sum\xc3\xa9.txt"},
+      {"/d/caf\x82.txt", "/d/caf\xc3\xa9.txt", "/d/caf\xc3\xa9.txt"},
+      {"/d/caf\x82.old", "/d/caf\xc3\xa9.txt", "/d/caf\xc3\xa9.old"},
+      {"/d/\xe4\xb8\x8d.txt", "/d/\xe4\xb8\x8d.txt", "/d/\xe4\xb8\x8d.txt"},
+      {"/d/\xe4\xb8\x8d-\x82.txt", "/d/\xe4\xb8\x8d.txt", "/d/\xe4\xb8\x8d-\xc3\xa9.txt"},
+      {"/e/caf\xe9", "/d/caf\xe9", "/e/caf\xe9"},
+      {"plain", "other", "plain"},
+  };
+  for (auto& c : cases) EXPECT_EQ(NameFromScreen(c.text, c.offered), c.name) << c.text;
 }
 
 TEST(Cp437, AsciiLookAlikesArePrintable) {
@@ -92,6 +185,10 @@ TEST(Cp437, AsciiLookAlikesArePrintable) {
   EXPECT_EQ(Cp437ToAscii(0xDB), '#');
   EXPECT_EQ(Cp437ToAscii(0x82), 'e');
   EXPECT_EQ(Cp437ToAscii('q'), 'q');
+  // The scroll bar: its track (medium shade) stands apart from the elevator, which is a light
+  // shade after a full repaint and a dark one after a row repaint.
+  EXPECT_NE(Cp437ToAscii(0xB1), Cp437ToAscii(0xB0));
+  EXPECT_EQ(Cp437ToAscii(0xB0), Cp437ToAscii(0xB2));
 }
 
 TEST(Cp437, EncodesUtf8) {

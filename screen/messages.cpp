@@ -1,6 +1,6 @@
 // The numbered messages and the routine that shows one on the top row and waits for Esc.
 // Numbers 2-17 and 100-162 are the operating system's and the run time's I/O error codes;
-// 21-42 and 210-243 are the editor's own.
+// 21-43 and 210-254 are the editor's own.
 #include <string>
 
 #include "commandloop/input.h"
@@ -41,6 +41,7 @@ const MessageRec MessageTable[] = {
     {40, "File too big! Partial file read"},
     {41, "Line too long"},
     {42, "File already exists"},
+    {43, "Cannot copy a file onto itself"},
     {100, "Disk read error"},
     {101, "Disk write error"},
     {102, "File not assigned"},
@@ -94,11 +95,23 @@ const MessageRec MessageTable[] = {
     {241, "Save file before printing"},
     {242, "Not a current TAMBREL INI file"},
     {243, "Not a current Dictionary file"},
-    {244, "Directory list not available"},
+    // What a file read cannot keep, named once at load (the first save then asks first), and
+    // why a timed save passed a text by.
+    {245, "Trailing blanks will not be saved"},
+    {246, "Lines over 255 columns were split"},
+    {247, "Line ends are CR only: lines split at 255"},
+    {248, "Mixed line ends will be saved as CR LF"},
+    {249, "Soft returns will be saved as hard returns"},
+    {250, "The ^Z end mark will not be saved"},
+    {251, "Data after ^Z not read: text left unnamed"},
+    {252, "UTF-8 text outside code page 437 shown as bytes"},
+    {253, "File changed on disk: automatic save skipped"},
+    {254, "Automatic save skipped: save once with ^K S"},
     {255, nullptr},  // end of the table
 };
 
 constexpr uint8_t Esc = 27;
+constexpr int StatusHalf = 40;  // the status line's file-name half, columns 1..40
 }  // namespace
 
 uint8_t IOSave = 0;
@@ -115,7 +128,8 @@ void EditMessage(int No, std::string& Text) {
 }
 
 // 1. IOSave := No.
-// 2. No non-zero: beep; the message and " - Press ESC " on row 1 over the status line; keys
+// 2. No non-zero: beep; the message and " - Press ESC " on row 1 over the status line, at least
+//    over its whole left half; keys
 //    read straight from the keyboard until an Esc with nothing typed after it; then the status
 //    line comes back and the type-ahead queue is emptied.
 // 3. Painting is switched on again in every case, so an error inside a long command never
@@ -127,6 +141,8 @@ bool ErrorCheck(int No) {
     std::string text;
     EditMessage(No, text);
     text += " - Press ESC ";
+    // A short message covers the whole file-name half, so no tail of the name shows after it.
+    if (text.size() < size_t(StatusHalf)) text.resize(size_t(StatusHalf), ' ');
     EdFastWrite(text, 1, 1, PLowColor >> 8);
     uint8_t c;
     do {

@@ -11,6 +11,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "platform/platform.h"
+#include "screen/asciichart.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
@@ -33,6 +34,11 @@ CharSet Chars(const char* list) {
 // is still closed by its caller's RestoreWindow, which must then not take the box below it.
 int FailedWindows[MaxSavedWindows + 1];
 
+// What the open boxes cover, one whole screen's worth for each slot. Kept apart from the memory
+// the text may use: a text that has filled it must still be saved, and the save, its name
+// prompt and the questions at the end all need their boxes.
+Character BoxCells[MaxSavedWindows][VideoCells];  // slot i in BoxCells[i - 1]
+
 constexpr uint8_t Esc = 27, Enter = 13;
 }  // namespace
 
@@ -43,15 +49,16 @@ int SavedWindowIndex = 0;
 CharSet CharFilter;
 // A Linux file name may hold any printable character, in either case; '*' and '?' are among
 // them, so the open-file filter adds nothing here.
-const CharSet FileCharFilter = Range(32, 126);
-const CharSet OpenFileCharFilter = Range(32, 126);
+// Code page 437 letters past ASCII too: a file name may hold any character (255 never comes in
+// as a key).
+const CharSet FileCharFilter = Range(32, 126) | Range(128, 254);
+const CharSet OpenFileCharFilter = FileCharFilter;
 const CharSet PrintingCharFilter = Range(32, 127);
 const CharSet OptCharFilter = Chars("0123456789BGNUW");
 const CharSet Searchchar = ~Chars("\n\r\x8d");
 
 void ResetPopup() {
   for (int i = 1; i <= MaxSavedWindows; ++i) {
-    if (SavedWindowArray[i]) MemFree(SavedWindowArray[i], size_t(SavedArraySize[i]));
     SavedWindowArray[i] = nullptr;
     SavedArraySize[i] = 0;
   }
@@ -67,20 +74,20 @@ void SaveScreen(Character* Buffer, int Count) { MoveFromVideo(MemAdr, Buffer, Co
 
 void RestoreScreen(const Character* Buffer, int Count) { MoveToVideo(Buffer, MemAdr, Count * 2); }
 
-// 1. Refused (message 35, nothing saved or drawn) when five boxes are open or the memory budget
-//    does not exceed the rectangle by 8 KB.
-// 2. Otherwise the W x H cells are saved row by row and a single-line frame is drawn; MenuColor
-//    is left at WFrameColor for the caller's texts.
+// 1. Refused (message 35, nothing saved or drawn) when five boxes are open, or for a rectangle
+//    larger than the screen.
+// 2. Otherwise the W x H cells are saved row by row into the slot's own storage and a
+//    single-line frame is drawn; MenuColor is left at WFrameColor for the caller's texts.
 void MakeWindow(int X, int Y, int W, int H) {
   SetMemAddress(X, Y);
   int size = W * H * 2;
-  if (size < 0 || MemMaxAvail() <= size_t(size) + 8192 || SavedWindowIndex == MaxSavedWindows) {
+  if (W < 0 || H < 0 || W * H > VideoCells || SavedWindowIndex == MaxSavedWindows) {
     EditErrormsg(35);
     ++FailedWindows[SavedWindowIndex];
     return;
   }
   ++SavedWindowIndex;
-  Character* buf = static_cast<Character*>(MemAlloc(size_t(size)));
+  Character* buf = BoxCells[SavedWindowIndex - 1];
   SavedWindowArray[SavedWindowIndex] = buf;
   SavedArraySize[SavedWindowIndex] = size;
   for (int j = 0; j < H; ++j) {
@@ -118,10 +125,17 @@ void RestoreWindow(int X, int Y, int W, int H) {
     SetMemAddress(X, Y + j);
     RestoreScreen(buf + j * W, W);
   }
-  MemFree(buf, size_t(saved));
   SavedWindowArray[SavedWindowIndex] = nullptr;
   SavedArraySize[SavedWindowIndex] = 0;
   --SavedWindowIndex;
+}
+
+bool OpenPopup(int X, int Y, int W, int H) {
+  int open = SavedWindowIndex;
+  MakeWindow(X, Y, W, H);
+  if (SavedWindowIndex > open) return true;
+  RestoreWindow(X, Y, W, H);
+  return false;
 }
 
 // ---- Mouse ----------------------------------------------------------------------------------
@@ -206,7 +220,8 @@ void EditKey(LineEditor& e, uint8_t c) {
     case 8:
       if (e.P > 1) e.T.erase(--e.P - 1, 1);
       break;
-    case 30:  // Alt-A: the character chart is not part of this build yet
+    case 30:  // Alt-A, after its NUL: the character chart, then back to the text
+      ShowAsciiTable();
       break;
     case 127:
       if (e.P <= e.T.size()) e.T.erase(e.P - 1, 1);

@@ -18,8 +18,9 @@ extern int SavedWindowIndex;                              // open boxes, 0..5
 
 using CharSet = std::bitset<256>;
 extern CharSet CharFilter;  // what GetString accepts; prompts copy one of the sets below into it
-// File names: every printable ASCII character, either case ('/', '~', space, '*', '?' included),
-// since a Linux name may hold them all; so the two file filters are the same set.
+// File names: every printable character, either case ('/', '~', space, '*', '?' and the letters
+// past ASCII included), since a Linux name may hold them all; so the two file filters are the
+// same set.
 extern const CharSet FileCharFilter;
 extern const CharSet OpenFileCharFilter;
 extern const CharSet PrintingCharFilter;  // codes 32..127
@@ -35,12 +36,16 @@ void SaveScreen(Character* Buffer, int Count);
 void RestoreScreen(const Character* Buffer, int Count);
 // Saves the W x H rectangle at column X, row Y and draws a single-line frame there (frame in
 // WFrameColor, inside blank in WNormColor); MenuColor is left at WFrameColor for the caller's
-// texts. Refused with message 35, nothing saved or drawn, when five boxes are open or the
-// memory budget does not exceed the rectangle by 8 KB.
+// texts. Refused with message 35, nothing saved or drawn, when five boxes are open (or the
+// rectangle is larger than the screen). What a box covers is kept in storage of its own, not
+// taken from the text's memory, so a box opens however full the text has made the memory.
 // Every MakeWindow, refused or not, is closed by exactly one RestoreWindow with the same
 // values, in reverse order of opening; closing a refused box changes nothing on the display.
 void MakeWindow(int X, int Y, int W, int H);
 void RestoreWindow(int X, int Y, int W, int H);
+// MakeWindow for callers that give up when the box is refused: false then, and the refused box
+// is already closed again, so only an opened box needs its RestoreWindow.
+bool OpenPopup(int X, int Y, int W, int H);
 
 // While enabled, ReadChar may take a left click as Enter (once a mouse driver exists).
 void enablemouseinput();
@@ -71,9 +76,10 @@ void DispESC();
 
 // Text of message No; a number not in the table gives "   Error <No>  -  Message not found ".
 void EditMessage(int No, std::string& Text);
-// IOSave := No. For No != 0: beep, show the message and " - Press ESC " on row 1, wait (keys
-// read straight from the keyboard) for an Esc with nothing typed after it, redraw the status
-// line, empty the type-ahead queue. Always leaves Intrflag at Intrpt. Returns No != 0.
+// IOSave := No. For No != 0: beep, show the message and " - Press ESC " on row 1 (padded to
+// cover the file-name half, columns 1..40), wait (keys read straight from the keyboard) for an
+// Esc with nothing typed after it, redraw the status line, empty the type-ahead queue. Always
+// leaves Intrflag at Intrpt. Returns No != 0.
 bool ErrorCheck(int No);
 // Empties the type-ahead queue, then ErrorCheck(No).
 void EditErrormsg(int No);

@@ -12,6 +12,7 @@
 
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
+#include "files/files.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
@@ -94,26 +95,32 @@ TEST_F(PopupTest, SixthBoxIsRefusedAndItsCloseLeavesTheFifthOpen) {
   EXPECT_TRUE(RowsMatch(VideoText(2, 25), before));
 }
 
-TEST_F(PopupTest, BoxNeedsEightKilobytesMoreThanItsRectangle) {
+// What a box covers is kept apart from the text's memory: with none of it left, boxes still
+// open and close. A box larger than the screen is refused, and closing it leaves the one below
+// it open.
+TEST_F(PopupTest, BoxesOpenHoweverFullTheMemoryIs) {
   FillPattern();
   std::vector<std::string> before = VideoText(2, 25);
+  MemSetLimit(MemAllocated());
   MakeWindow(5, 5, 10, 5);  // A
+  EXPECT_EQ(SavedWindowIndex, 1);
+  EXPECT_EQ(console.beeps, 0) << "no message";
+  EXPECT_EQ(VideoText(5, 5, 5, 14)[0], "┌────────┐");
   std::vector<std::string> withA = VideoText(2, 25);
 
-  MemSetLimit(MemAllocated() + 6 * 3 * 2 + 8192);
   Keys("{Esc}");
-  MakeWindow(30, 10, 6, 3);  // B: refused
+  MakeWindow(1, 1, 80, 51);  // B: refused
   EXPECT_EQ(SavedWindowIndex, 1);
+  EXPECT_EQ(console.beeps, 1) << "message 35";
   EXPECT_TRUE(RowsMatch(VideoText(2, 25), withA));
 
-  MemSetLimit(MemAllocated() + 6 * 3 * 2 + 8193);
   MakeWindow(50, 15, 6, 3);  // C: opened on top of the failed B
   EXPECT_EQ(SavedWindowIndex, 2);
   MemSetLimit(size_t(64) << 20);
 
   RestoreWindow(50, 15, 6, 3);  // C
   EXPECT_TRUE(RowsMatch(VideoText(2, 25), withA));
-  RestoreWindow(30, 10, 6, 3);  // B: nothing to put back
+  RestoreWindow(1, 1, 80, 51);  // B: nothing to put back
   EXPECT_EQ(SavedWindowIndex, 1);
   EXPECT_TRUE(RowsMatch(VideoText(2, 25), withA));
   RestoreWindow(5, 5, 10, 5);  // A
@@ -415,6 +422,24 @@ TEST_F(PopupTest, ErrorShowsOnTopRowWaitsForEscAndRestoresTheStatusLine) {
   EXPECT_EQ(Circin, Circout) << "type-ahead discarded";
   EXPECT_EQ(VideoLine(1), status) << "the message's tail past column 40 is gone too";
   EXPECT_TRUE(VideoMatchesScreen(1, 1));
+}
+
+TEST_F(PopupTest, AShortMessageCoversTheWholeFileNameHalf) {
+  WorkFilename = "/home/someone/letters/to-the-council.txt";
+  Userstatusline(Curwin);
+  std::string status = VideoLine(1);
+  std::string shown, attrs;
+  AtFirstWait(
+      [&] {
+        shown = VideoLine(1);
+        attrs = VideoAttrs(1, 1, 1, 40)[0];
+      },
+      "{Esc}");
+  EditErrormsg(38);
+  EXPECT_EQ(shown.substr(0, 40), "Not found - Press ESC" + std::string(19, ' '));
+  EXPECT_EQ(attrs, std::string(40, 'r'));
+  EXPECT_EQ(shown.substr(40), status.substr(40)) << "the right half stays";
+  EXPECT_EQ(VideoLine(1), status);
 }
 
 TEST_F(PopupTest, AbortReportsOnceAndSetsAbortcmd) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "files/files.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
@@ -49,7 +50,7 @@ void DispFileName() {
     text = RecordingNotice;
     attr = zoomcolor;
   } else {
-    text = std::string(Stfile) + (WorkFilename.empty() ? " <None>" : " " + WorkFilename);
+    text = std::string(Stfile) + (WorkFilename.empty() ? " <None>" : " " + NameToScreen(WorkFilename));
     if (text.size() > size_t(HalfWidth)) text = text.substr(0, HalfWidth - 3) + "...";
     attr = uint8_t(statcolor >> 8);
   }

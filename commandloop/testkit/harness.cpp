@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
@@ -11,21 +12,28 @@
 #include "files/files.h"
 #include "printing/printing.h"
 #include "screen/cursor.h"
+#include "screen/dialogs.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/macros.h"
 #include "settings/settings.h"
+#include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
 
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessPrinter testPrinter;
+HeadlessProcess process;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessPrinter& TestPrinter() { return testPrinter; }
+HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -33,6 +41,8 @@ void ResetAllSubsystems() {
   ResetScreen();
   ResetStatus();
   ResetCursor();
+  ResetVideoModes();
+  ResetDialogs();
   ResetMenuState();
   ResetInput();
   ResetSpine();
@@ -42,6 +52,7 @@ void ResetAllSubsystems() {
   ResetPrinting();
   ResetSettings();
   ResetMacros();
+  ResetSpelling();
   std::memset(VideoMem, 0, sizeof VideoMem);
 }
 
@@ -52,8 +63,13 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testPrinter = HeadlessPrinter{};
+  process = HeadlessProcess{};
+  process.console = &console;
   PlatformSetConsole(&console);
+  PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
+  PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);
@@ -101,6 +117,28 @@ bool RunUntilWait() {
     return true;
   }
   return false;
+}
+
+void CallWithSteps(const std::function<void()>& call, std::vector<WaitStep> steps) {
+  size_t next = 0;
+  console.onStarved = [&steps, &next] {
+    if (next == steps.size()) throw KeyScriptEmpty();
+    WaitStep& step = steps[next++];
+    step.look();
+    Keys(step.keys);
+  };
+  try {
+    call();
+  } catch (const KeyScriptEmpty& e) {
+    ADD_FAILURE() << e.what();
+  }
+  console.onStarved = [] { throw KeyScriptEmpty(); };
+  EXPECT_EQ(next, steps.size()) << "the editor stopped waiting before every step was taken";
+}
+
+void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps) {
+  Keys(keys);
+  CallWithSteps(Schedule, std::move(steps));
 }
 
 std::string VideoRowBytes(int row) {

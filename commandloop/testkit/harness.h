@@ -5,6 +5,7 @@
 // test; RunUntilWait() returns true instead so the test can look at the prompt on the screen.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/printerport_headless.h"
 #include "textstore/textstore.h"
 
 struct EditorStart {
@@ -38,6 +40,9 @@ void StartEditor(const EditorStart& start = {});
 bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
+// The printer every start installs: ports and the print file in memory.
+HeadlessPrinter& TestPrinter();
+HeadlessProcess& TestProcess();  // programs the editor runs are recorded here, not run
 
 // Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
 void Keys(std::string_view script);
@@ -48,6 +53,18 @@ void RunEditor();
 void Type(std::string_view script);
 // Like Run, but a wait on an empty script is expected: returns true when the editor is waiting.
 bool RunUntilWait();
+
+// A look at the screen while the editor waits for a key: `look` runs (the screen is as the user
+// sees it then), then `keys` are typed.
+struct WaitStep {
+  std::function<void()> look;
+  std::string keys;
+};
+// Types `keys` and runs the editor; each time it waits on an empty key script the next step is
+// taken. Fails the test when a wait finds no step left or a step is never reached.
+void RunWithSteps(std::string_view keys, std::vector<WaitStep> steps);
+// The same around a direct call (a dialog called as a menu item would call it).
+void CallWithSteps(const std::function<void()>& call, std::vector<WaitStep> steps);
 
 // Row r of video memory as its 80 code page 437 bytes.
 std::string VideoRowBytes(int row);
