@@ -1,6 +1,7 @@
 // Service installation, the memory budget, and the DOS file and environment services.
 #include "platform/platform.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -157,6 +158,12 @@ void MemPopulatePages(void* p, size_t bytes) {
 
 void MemReleasePages(void* p, size_t bytes) {
   if (p && bytes) madvise(p, bytes, MADV_DONTNEED);
+}
+
+void* PlatformOpenLibrary(const char* name) { return dlopen(name, RTLD_NOW | RTLD_LOCAL); }
+
+void* PlatformLibraryFunction(void* library, const char* name) {
+  return library ? dlsym(library, name) : nullptr;
 }
 
 void MemCharge(size_t bytes) { memAllocated += bytes; }

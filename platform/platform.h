@@ -169,6 +169,13 @@ void MemUnmapPages(void* p, size_t bytes);
 void* MemReservePages(size_t& bytes, size_t align);
 void MemPopulatePages(void* p, size_t bytes);
 void MemReleasePages(void* p, size_t bytes);
+
+// ---- Shared libraries needed only by some commands --------------------------------------------
+// A library loaded when first needed rather than at start-up, so that the editor does not carry
+// it (and what it brings) in every run: the library by its file name ("libcairo.so.2"), then
+// its functions by name. nullptr when the system has no such library or function.
+void* PlatformOpenLibrary(const char* name);
+void* PlatformLibraryFunction(void* library, const char* name);
 // The budget's side of memory that does not come from MemAlloc.
 void MemCharge(size_t bytes);
 void MemUncharge(size_t bytes);
