@@ -107,25 +107,6 @@ size_t MemResidentBytes() {
 
 void MemTrimHeap() { malloc_trim(0); }
 
-void* MemMapPages(size_t bytes, size_t align, bool huge) {
-  // The kernel aligns only to pages: map one alignment more and cut off both ends.
-  size_t span = bytes + align;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  uintptr_t at = (reinterpret_cast<uintptr_t>(raw) + align - 1) & ~(uintptr_t(align) - 1);
-  size_t head = at - reinterpret_cast<uintptr_t>(raw), tail = span - head - bytes;
-  if (head) munmap(raw, head);
-  if (tail) munmap(reinterpret_cast<void*>(at + bytes), tail);
-#ifdef MADV_HUGEPAGE
-  if (huge) madvise(reinterpret_cast<void*>(at), bytes, MADV_HUGEPAGE);
-#endif
-  return reinterpret_cast<void*>(at);
-}
-
-void MemUnmapPages(void* p, size_t bytes) {
-  if (p) munmap(p, bytes);
-}
-
 void* MemReservePages(size_t& bytes, size_t align) {
   size_t page = size_t(sysconf(_SC_PAGESIZE));
   align = std::max(align, page);
