@@ -38,6 +38,9 @@ TEST(MemoryBudget, AllocationsCountAgainstTheLimit) {
 // A limit on the address space (as `ulimit -v` sets) gives a smaller range, not none; pages read
 // as zero, and again once they are given back.
 TEST(MemoryPages, AReservationShrinksToWhatTheSystemGivesAndReleasedPagesReadAsZero) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under a limit on the address space";
+#endif
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -1,53 +1,12 @@
-// Counted texts: the primitives that link and unlink lines and keep the chunks' counts, and the
-// queries that read them (line number, line count, page, the ends of a text).
+// Counted texts: the primitives that link and unlink lines and keep the chunks' counts.
 #include "textstore/linecount.h"
 
 #include <algorithm>
 
-#include "textstore/linechunks.h"
-
 int64_t TextRecounts = 0;
 
-namespace {
-using namespace linerec;
-constexpr uint32_t MinChunkLines = MaxChunkLines / 4;
-constexpr uint8_t FormFeed = 12;
-
-bool Has(Plinedesc p, uint32_t bit) { return FlagIn(p->fieldBits, bit); }
-void Set(Plinedesc p, uint32_t bit, bool on) { SetFlagIn(p->fieldBits, bit, on); }
-bool LiveBreak(Plinedesc p) { return p->Txt[1] == FormFeed; }
-bool KeptBreak(Plinedesc p) { return Has(p, PagebreakBit); }
-
-// Links written here bypass the check of plain writes: these are the primitives themselves.
-Plinedesc Next(Plinedesc p) { return RecordAt(LinkIn(p->fieldBits, FwdAt)); }
-Plinedesc Prev(Plinedesc p) { return RecordAt(LinkIn(p->fieldBits, BackAt)); }
-void SetNext(Plinedesc p, Plinedesc q) { SetLinkIn(p->fieldBits, FwdAt, SlotOf(q)); }
-void SetPrev(Plinedesc p, Plinedesc q) { SetLinkIn(p->fieldBits, BackAt, SlotOf(q)); }
-
-Plinedesc HeadOf(uint32_t c) { return RecordAt(Chunks[c].head); }
-
-// A line joins a counted text: counted, no head, its page break as it stands.
-void Enlist(Plinedesc l) {
-  uint8_t* b = l->fieldBits;
-  Store32(b, 0, Load32(b, 0) | LinkedBit);
-  Store32(b, 4, (Load32(b, 4) & ~(HeadBit | PagebreakBit)) | (LiveBreak(l) ? PagebreakBit : 0));
-}
-void Discharge(Plinedesc l) {
-  uint8_t* b = l->fieldBits;
-  Store32(b, 0, Load32(b, 0) & ~LinkedBit);
-  Store32(b, 4, Load32(b, 4) & ~(HeadBit | PagebreakBit));
-}
-
-// The line whose chunk and place in it were found last: sequential work (reading a file,
-// deleting a run of lines) finds the next line's place from it without a walk.
-struct Place {
-  Plinedesc line = nullptr;
-  uint32_t chunk = 0, pos = 0;
-} Known;
-void Forget() { Known = Place{}; }
-void Remember(Plinedesc l, uint32_t c, uint32_t pos) { Known = Place{l, c, pos}; }
-
-void Recount();
+namespace linecount {
+Place Known;
 
 bool Inconsistent() {
   CountsStale = true;
@@ -55,7 +14,6 @@ bool Inconsistent() {
   return false;
 }
 
-// The chunk of p and p's place in it (1 = its head). False for a line of no counted text.
 bool Locate(Plinedesc p, uint32_t& c, uint32_t& pos) {
   if (CountsStale) Recount();
   if (!p || !Has(p, LinkedBit)) return false;
@@ -74,6 +32,23 @@ bool Locate(Plinedesc p, uint32_t& c, uint32_t& pos) {
   if (!c || pos > Chunks[c].lines) return Inconsistent();
   Remember(p, c, pos);
   return true;
+}
+}  // namespace linecount
+
+namespace {
+using namespace linecount;
+constexpr uint32_t MinChunkLines = MaxChunkLines / 4;
+
+// A line joins a counted text: counted, no head, its page break as it stands.
+void Enlist(Plinedesc l) {
+  uint8_t* b = l->fieldBits;
+  Store32(b, 0, Load32(b, 0) | LinkedBit);
+  Store32(b, 4, (Load32(b, 4) & ~(HeadBit | PagebreakBit)) | (LiveBreak(l) ? PagebreakBit : 0));
+}
+void Discharge(Plinedesc l) {
+  uint8_t* b = l->fieldBits;
+  Store32(b, 0, Load32(b, 0) & ~LinkedBit);
+  Store32(b, 4, Load32(b, 4) & ~(HeadBit | PagebreakBit));
 }
 
 // Chunks of at most MaxChunkLines from first on, chained after `after` (0: a new tree). The
@@ -96,8 +71,10 @@ uint32_t CountChain(Plinedesc first, uint32_t after) {
   return c;
 }
 
+}  // namespace
+
 // Every text in a window counted again from its lines.
-void Recount() {
+void linecount::Recount() {
   CountsStale = false;
   ++TextRecounts;
   ResetChunks();
@@ -118,6 +95,8 @@ void Recount() {
     }
   for (Plinedesc f : firsts) CountChain(f, 0);
 }
+
+namespace {
 
 // Line `at` of c (2..lines) becomes the head of a new chunk after c holding the rest.
 uint32_t Split(uint32_t c, uint32_t at) {
@@ -227,33 +206,6 @@ void UnlinkOne(Plinedesc p) {
   MergeAround(c);
 }
 
-// The original walks, for lines of texts that are not counted.
-int64_t WalkedNumber(Plinedesc p) {
-  int64_t n = 1;
-  for (Plinedesc l = Prev(p); l; l = Prev(l)) ++n;
-  return n;
-}
-Plinedesc WalkedFirst(Plinedesc p) {
-  while (Prev(p)) p = Prev(p);
-  return p;
-}
-Plinedesc WalkedLast(Plinedesc p) {
-  while (Next(p)) p = Next(p);
-  return p;
-}
-
-void WalkedPageOf(Plinedesc p, int64_t& page, int64_t& lineInPage) {
-  Plinedesc l = p;
-  lineInPage = 1;
-  while (Prev(l) && !LiveBreak(Prev(l))) {
-    l = Prev(l);
-    ++lineInPage;
-  }
-  if (Prev(l)) l = Prev(l);
-  page = 1;
-  for (; Prev(l); l = Prev(l))
-    if (LiveBreak(l)) ++page;
-}
 }  // namespace
 
 void EditNewText(Plinedesc first) {
@@ -404,111 +356,6 @@ void EditUncountLine(Plinedesc p) {
   Set(after, HeadBit, true);
   ChunkRehead(c, after);
   ChunkTouch(c);
-}
-
-int64_t EditLineNumber(Plinedesc p) {
-  uint32_t c, pos;
-  if (!Locate(p, c, pos)) return p ? WalkedNumber(p) : 0;
-  return int64_t(ChunkLinesBefore(c)) + pos;
-}
-
-int64_t EditLineCount(Plinedesc p) {
-  uint32_t c, pos;
-  if (!Locate(p, c, pos)) return p ? WalkedNumber(WalkedLast(p)) : 0;
-  return ChunkTextLines(c);
-}
-
-Plinedesc EditFirstLine(Plinedesc p) {
-  uint32_t c, pos;
-  if (!Locate(p, c, pos)) return p ? WalkedFirst(p) : nullptr;
-  return HeadOf(ChunkFirst(ChunkRoot(c)));
-}
-
-Plinedesc EditLastLine(Plinedesc p) {
-  uint32_t c, pos;
-  if (!Locate(p, c, pos)) return p ? WalkedLast(p) : nullptr;
-  uint32_t last = ChunkLast(ChunkRoot(c));
-  Plinedesc l = HeadOf(last);
-  for (uint32_t i = 1; i < Chunks[last].lines; ++i) l = Next(l);
-  return l;
-}
-
-Plinedesc EditLineAt(Plinedesc p, int64_t n) {
-  uint32_t c, pos;
-  if (!Locate(p, c, pos)) {
-    if (!p) return nullptr;
-    Plinedesc l = WalkedFirst(p);
-    for (int64_t i = 1; i < n && Next(l); ++i) l = Next(l);
-    return l;
-  }
-  uint32_t root = ChunkRoot(c);
-  n = std::clamp<int64_t>(n, 1, ChunkTextLines(root));
-  uint32_t x = ChunkSelect(root, uint32_t(n), pos);
-  Plinedesc l = HeadOf(x);
-  for (uint32_t i = 1; i < pos; ++i) l = Next(l);
-  return l;
-}
-
-bool EditSameText(Plinedesc p, Plinedesc q) {
-  if (!p || !q) return false;
-  if (p == q) return true;
-  uint32_t cp, cq, pos;
-  bool countedP = Locate(p, cp, pos), countedQ = Locate(q, cq, pos);
-  if (countedP && countedQ) return ChunkRoot(cp) == ChunkRoot(cq);
-  if (countedP != countedQ) return false;
-  return WalkedFirst(p) == WalkedFirst(q);
-}
-
-// 1. Back from p to its chunk's head: the page breaks passed and the nearest one.
-// 2. The page: 1 + the page breaks before p, but for one on the text's first line.
-// 3. The line in the page: the distance back to the nearest page break, found in p's chunk or
-//    in the nearest chunk before it that holds one; from the text's start when there is none.
-void EditPageOf(Plinedesc p, int64_t& page, int64_t& lineInPage) {
-  if (CountsStale) Recount();
-  if (!p || !Has(p, LinkedBit)) {
-    if (p) WalkedPageOf(p, page, lineInPage);
-    return;
-  }
-  Plinedesc q = p;
-  uint32_t back = 0, breaks = 0, nearest = 0;
-  while (!Has(q, HeadBit)) {
-    q = Prev(q);
-    if (!q || ++back >= MaxChunkLines) {
-      Inconsistent();
-      EditPageOf(p, page, lineInPage);
-      return;
-    }
-    if (KeptBreak(q)) {
-      ++breaks;
-      if (!nearest) nearest = back;
-    }
-  }
-  uint32_t c = ChunkHeadedBy(q);
-  if (!c) {
-    Inconsistent();
-    EditPageOf(p, page, lineInPage);
-    return;
-  }
-  Remember(p, c, back + 1);
-  int64_t number = int64_t(ChunkLinesBefore(c)) + back + 1;
-  int64_t before = int64_t(ChunkBreaksBefore(c)) + breaks;
-  Plinedesc first = HeadOf(ChunkFirst(ChunkRoot(c)));
-  if (first != p && KeptBreak(first)) --before;
-  page = 1 + before;
-  if (nearest) {
-    lineInPage = nearest;
-    return;
-  }
-  uint32_t d = ChunkPrevWithBreaks(c);
-  if (!d) {
-    lineInPage = number;
-    return;
-  }
-  Plinedesc l = HeadOf(d);
-  uint32_t last = 0;
-  for (uint32_t i = 1; i <= Chunks[d].lines; ++i, l = Next(l))
-    if (KeptBreak(l)) last = i;
-  lineInPage = number - (int64_t(ChunkLinesBefore(d)) + last);
 }
 
 void ResetLineCounts() {

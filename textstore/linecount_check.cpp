@@ -2,13 +2,10 @@
 #include <algorithm>
 #include <string>
 
-#include "textstore/linechunks.h"
 #include "textstore/linecount.h"
 
 namespace {
-using namespace linerec;
-
-bool Has(Plinedesc p, uint32_t bit) { return FlagIn(p->fieldBits, bit); }
+using namespace linecount;
 
 std::string Say(const std::string& what, int64_t kept, int64_t walked) {
   return what + ": kept " + std::to_string(kept) + ", walked " + std::to_string(walked);
