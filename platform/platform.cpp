@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,11 +108,27 @@ size_t MemResidentBytes() {
 
 void MemTrimHeap() { malloc_trim(0); }
 
+// Under a limit on the address space (ulimit -v), what is left of it. SIZE_MAX without one.
+static size_t AddressSpaceLeft() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  unsigned long long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  size_t used = size_t(pages) * size_t(sysconf(_SC_PAGESIZE));
+  return limit.rlim_cur > used ? size_t(limit.rlim_cur - used) : 0;
+}
+
 void* MemReservePages(size_t& bytes, size_t align) {
   size_t page = size_t(sysconf(_SC_PAGESIZE));
   align = std::max(align, page);
-  // A limit on the address space (ulimit -v) or a strict overcommit policy refuses a large
-  // range: ask for less until it is given.
+  // Under a limit on the address space one reservation takes at most an eighth of what is left,
+  // so that the next ones and the heap still find room. A strict overcommit policy, too, may
+  // refuse a large range: ask for less until it is given.
+  size_t left = AddressSpaceLeft();
+  if (left != SIZE_MAX) bytes = std::min(bytes, left / 8);
   for (size_t want = (bytes + page - 1) / page * page; want >= page; want = want / 2 / page * page) {
     size_t span = want + align - page;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE,

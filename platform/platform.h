@@ -153,7 +153,8 @@ void MemTrimHeap();
 // Reads a size such as "65536", "512K", "64M" or "2G"; false when it is not one.
 bool MemParseSize(const std::string& text, size_t& bytes);
 // Address space for a pool whose objects are found by number: up to `bytes` (fewer when the
-// system refuses that much; `bytes` then says how many), aligned to `align` (a power of two, a
+// system refuses that much, and at most an eighth of what a limit on the address space leaves;
+// `bytes` then says how many), aligned to `align` (a power of two, a
 // multiple of the page size), readable and writable, each page taken from the system only when
 // first touched, zero then. Not charged to the budget: the pool charges what it hands out.
 // nullptr when not even a page is given. MemPopulatePages takes the pages of a

@@ -54,12 +54,16 @@ TEST(MemoryPages, AReservationShrinksToWhatTheSystemGivesAndReleasedPagesReadAsZ
     ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
     size_t bytes = size_t(64) << 30, align = size_t(2) << 20;
     auto* p = static_cast<uint8_t*>(MemReservePages(bytes, align));
-    ok = ok && p && bytes >= (size_t(16) << 20) && bytes < (size_t(512) << 20) &&
+    ok = ok && p && bytes >= (size_t(16) << 20) && bytes <= (size_t(64) << 20) &&
               reinterpret_cast<uintptr_t>(p) % align == 0 && p[bytes - 1] == 0;
     MemPopulatePages(p, 65536);
     p[100] = 7;
     MemReleasePages(p, 65536);
     ok = ok && p[100] == 0;
+    // The next reservations and the heap still find room.
+    size_t more = size_t(64) << 30;
+    ok = ok && MemReservePages(more, align) && more >= (size_t(16) << 20);
+    ok = ok && std::malloc(size_t(64) << 20) != nullptr;
     _exit(ok ? 0 : 1);
   }
   int status = 0;
