@@ -1,7 +1,8 @@
 // What one key costs against the size of the text: page down, a typed character and a deleted
 // line, each through the scheduler with the pass that follows it once the keyboard is quiet
 // (the status line's page and line, the scroll bar), at line 1 and near the end of a text of
-// 2,000 lines and of 1,000,000 lines. The work of a key should not grow with the text.
+// 2,000 lines and of 1,000,000 lines; and the moves to the text's ends, a marker and a block
+// end across such a text. The work of a key should not grow with the text.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -84,3 +85,33 @@ static void BM_KeyDeletedLine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_KeyDeletedLine)->Apply(Sizes);
+
+namespace {
+// Moves to far places, each from line 1 to near the end of the text (Arg 2 picks one): the
+// text's last line (^Q C), back to its first (^Q R) from there, a marker set there (^Q 1), the
+// block's end set there (^Q K).
+const char* const Jumps[] = {"{^Q}c", "{^Q}r", "{^Q}1", "{^Q}k"};
+
+void JumpSizes(benchmark::internal::Benchmark* b) {
+  for (int lines : {2000, 1000000})
+    for (int jump = 0; jump < 4; ++jump) b->Args({lines, lines - 100, jump});
+  b->Unit(benchmark::kMicrosecond);
+}
+}  // namespace
+
+static void BM_KeyJump(benchmark::State& state) {
+  TextOf(int(state.range(0)));
+  int jump = int(state.range(2));
+  int far = int(state.range(1));
+  CursorAt(far);
+  Type("{^K}1{F7}{Right}{F8}");  // marker 1 and a one-character block on the far line
+  int from = jump == 1 ? far : 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CursorAt(from);
+    state.ResumeTiming();
+    Type(Jumps[jump]);
+  }
+  Type("{^K}h");
+}
+BENCHMARK(BM_KeyJump)->Apply(JumpSizes);
