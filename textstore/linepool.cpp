@@ -86,6 +86,7 @@ int32_t NewSlab(LinepoolClass& c) {
 
 void ReleaseSlab(LinepoolClass& c, int32_t i) {
   LinepoolSlab& s = c.slabs[size_t(i)];
+  if (c.spare == i) c.spare = -1;
   if (s.partial) DropPartial(c, i);
   uint8_t* memory = SlabAt(c, size_t(i));
   if (!IsRecords(c)) TAM_UNPOISON(memory, SlabBytes(c));
@@ -123,17 +124,21 @@ bool TakeSlot(LinepoolClass& c, uint32_t& slot) {
   if (!IsRecords(c)) TAM_UNPOISON(Address(c, slot), c.slotBytes);
   ++s.live;
   ++c.live;
+  if (i == c.spare) c.spare = -1;
   if (!s.free && s.carved == SlabSlots) DropPartial(c, i);
   return true;
 }
 
+// A slab whose last object goes stays as the class's spare, and the spare before it goes
+// back to the system: a line made and freed over and over (a join and its unbackspace in a
+// short text) does not take and give back the same pages each time.
 void GiveSlot(LinepoolClass& c, uint32_t slot) {
   int32_t i = int32_t(slot / SlabSlots);
   LinepoolSlab& s = c.slabs[size_t(i)];
   --c.live;
   if (--s.live == 0) {
-    ReleaseSlab(c, i);
-    return;
+    if (c.spare >= 0 && c.spare != i) ReleaseSlab(c, c.spare);
+    c.spare = i;
   }
   uint8_t* at = Address(c, slot);
   std::memcpy(at, &s.free, LinkBytes);

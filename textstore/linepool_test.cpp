@@ -122,8 +122,25 @@ TEST_F(LinepoolTest, EverySizeHoldsItsObjectsApartChargesThemExactlyAndGivesItsS
     for (size_t i = 0; i < count; ++i) ASSERT_TRUE(Stamped(made[i], i)) << buffLen << " line " << i;
     FreeAll();
     EXPECT_EQ(MemAllocated(), base) << buffLen;
+    EXPECT_LE(Slabs(), 2u) << buffLen << ": no more than a spare slab each of records and buffers";
+    ResetLinepool();
     EXPECT_EQ(Slabs(), 0u) << buffLen;
   }
+}
+
+// A line made and freed over and over takes its slots again from the same slab, which stays.
+TEST_F(LinepoolTest, ALineMadeAndFreedOverAndOverKeepsItsSlab) {
+  Plinedesc p = Make(20);
+  uint8_t* record = reinterpret_cast<uint8_t*>(p);
+  Ptextline buffer = p->Txt;
+  for (int i = 0; i < 100; ++i) {
+    EditDestxtdes(p);
+    p = EditMaktxtdes(20);
+    ASSERT_EQ(reinterpret_cast<uint8_t*>(p), record);
+    ASSERT_EQ(p->Txt, buffer);
+  }
+  made[0] = p;
+  EXPECT_EQ(Slabs(), 2u);
 }
 
 TEST_F(LinepoolTest, AFreedLineIsMadeAgainInItsOwnSlots) {

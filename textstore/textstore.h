@@ -104,7 +104,8 @@ void EditMakeWindowPool();
 // object takes, as if it were allocated alone, so the reserve checks of EditMaktxtdes and
 // EditSizeline decide every refusal. A slab's pages are taken from the system in runs of
 // LinepoolRunBytes as its slots are first used (one request for many pages rather than a page
-// fault for each), and given back as soon as the slab's last object is freed.
+// fault for each), and given back once the slab is empty and another has emptied since (one
+// empty slab a class is kept, so that a line made and freed over and over costs no pages).
 constexpr size_t LinepoolSlabSlots = size_t(1) << linerec::SlabShift;
 constexpr int LinepoolSizes = linerec::SizeClasses;
 constexpr size_t LinepoolRunBytes = 64 * 1024;
@@ -124,6 +125,7 @@ struct LinepoolClass {
   size_t capacity = 0;              // slots the arena has room for
   std::vector<LinepoolSlab> slabs;
   int32_t partial = -1;             // slabs with a free slot, most recently freed first
+  int32_t spare = -1;               // an empty slab kept for the next objects
   size_t live = 0;                  // objects in use
   size_t presentSlabs = 0;
 };
