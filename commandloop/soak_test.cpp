@@ -564,6 +564,10 @@ const Case Regressions[] = {
      "{Ctrl-End}|{F7}|{Up}|q|{F8}|{Home}|{Enter}"},
     {"^Q Y blanks a roomy line past the begin of its block",
      "{Down}|{Left}|{F8}|{Ctrl-Home}|{^Q}y"},
+    {"a block moved into the other window, whose top line was the end line",
+     "{F7}|{PgDn}|{F8}|{F10}ws|{Ctrl-F8}"},
+    {"page breaks with auto-indent below a block begin set without an end",
+     "{Ins}| |{F8}|{Tab}|{F7}|{^J}|{^J}"},
 };
 
 // The first failure of a "|" script, "" when it runs clean.

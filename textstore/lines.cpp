@@ -286,12 +286,15 @@ void EditAutoIndentLine() {
   if (shift > 0) std::memset(cur->Txt + 1, ' ', w->Colno - 1);
   if (shift < 0) std::memset(cur->Txt + w->Colno + span, ' ', cur->BuffLen - (w->Colno + span) + 1);
   if (cur->begincol > 0) {
-    // An end column that marks a character keeps marking one; 0 (no character of the line in
-    // the block, or an empty block) stays clear of the text.
-    bool marksText = cur->endcol > 0 && (cur != beginlineno || cur->endcol >= cur->begincol);
-    int low = marksText ? 1 : 0;
-    cur->endcol = cur->endcol == oldLen ? uint8_t(cur->BuffLen)
-                                        : uint8_t(std::clamp(cur->endcol + shift, low, int(cur->BuffLen)));
+    // An end column that marks a character keeps marking one. One that marks none stays so:
+    // 0 (a begin without an end, or a block that ends before the line) stays 0, and the end
+    // of an empty block stays left of its begin.
+    if (cur->endcol == oldLen) {
+      cur->endcol = uint8_t(cur->BuffLen);
+    } else if (cur->endcol != 0) {
+      bool marksText = cur != beginlineno || cur->endcol >= cur->begincol;
+      cur->endcol = uint8_t(std::clamp(cur->endcol + shift, marksText ? 1 : 0, int(cur->BuffLen)));
+    }
     if (cur == beginlineno) cur->begincol = ClampCol(cur, cur->begincol + shift);
   }
   EditBackground();

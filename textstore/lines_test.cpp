@@ -350,6 +350,18 @@ TEST_F(LinesTest, AutoIndentMovesTheBlockColumnsWithTheText) {
   EXPECT_EQ(Line(1)->begincol, 5);
   EXPECT_EQ(Line(1)->endcol, 6);
 
+  // A begin without an end moves with the indentation; its line gets no end column.
+  Fill({"    xx yy"});
+  beginlineno = First();
+  endlineno = nullptr;
+  First()->begincol = 8;
+  Cursor(0, 8);
+  EditNewLine();
+  EXPECT_EQ(Text(), (Lines{"    xx", "    yy"}));
+  EXPECT_EQ(beginlineno, Line(1));
+  EXPECT_EQ(Line(1)->begincol, 5);
+  EXPECT_EQ(Line(1)->endcol, 0);
+
   // An empty block (the end set where the begin is) stays empty when its text moves left or
   // stays: its end column 0 does not come to mark the first character.
   for (int margin : {1, 3}) {
