@@ -6,7 +6,8 @@
 // The suite runs a few seeds briefly. TAM_SOAK_SEEDS=N runs seeds 1..N (TAM_SOAK_FIRST moves the
 // first) and TAM_SOAK_KEYS the commands of each; best under the sanitizer build. A failure prints
 // the seed, the command, the keys that led to it and a cut-down script with the same kind of
-// failure (TAM_SOAK_REDUCE=0 skips the cutting), ready for the table of scripts below.
+// failure (TAM_SOAK_REDUCE=0 skips the cutting), its commands parted by "|", ready for the
+// table of scripts below or for TAM_SOAK_SCRIPT.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -437,9 +438,13 @@ Outcome Replay(const std::vector<Command>& commands) {
   return {};
 }
 
-std::string ScriptOf(const std::vector<Command>& commands, size_t n) {
+// The keys of the first n commands, each followed by `sep` when one is given.
+std::string ScriptOf(const std::vector<Command>& commands, size_t n, const char* sep = "") {
   std::string s;
-  for (size_t i = 0; i < n && i < commands.size(); ++i) s += commands[i].keys;
+  for (size_t i = 0; i < n && i < commands.size(); ++i) {
+    if (i > 0) s += sep;
+    s += commands[i].keys;
+  }
   return s;
 }
 
@@ -490,7 +495,7 @@ SoakResult Soak(uint32_t seed, int count, bool reduce) {
     if (reduce) {
       std::vector<Command> small = Reduce(commands, KindOf(f));
       Outcome o = Replay(small);
-      r.reduced = ScriptOf(small, small.size()) + "  -> " + o.failure;
+      r.reduced = ScriptOf(small, small.size(), "|") + "  -> " + o.failure;
     }
     break;
   }
@@ -568,6 +573,9 @@ const Case Regressions[] = {
      "{F7}|{PgDn}|{F8}|{F10}ws|{Ctrl-F8}"},
     {"page breaks with auto-indent below a block begin set without an end",
      "{Ins}| |{F8}|{Tab}|{F7}|{^J}|{^J}"},
+    {"word wrap justifies the begin line of a block into a larger buffer",
+     "{Down}|a|a| |b|b| |c|c|c|c|c|c|c|c|c|c|c|c|c|c|{Home}|{F7}|{Down}|{F8}|{Alt-R}20{Enter}|"
+     "{F10}dj{Esc}{Esc}|{Up}|{End}|c"},
 };
 
 // The first failure of a "|" script, "" when it runs clean.
