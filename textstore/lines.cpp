@@ -328,7 +328,8 @@ bool EditJoinline() {
     cur->begincol = ClampCol(cur, n->begincol + w->Colno - 1);
   }
   if (n == endlineno) {
-    cur->endcol = ClampCol(cur, n->endcol + w->Colno - 1);
+    // 0 stays possible: a block that ended before n's text still ends before it.
+    cur->endcol = uint8_t(std::clamp(n->endcol + w->Colno - 1, 0, int(cur->BuffLen)));
     endlineno = cur;
   } else if (n->begincol != 0 && n->endcol != 0) {
     cur->endcol = uint8_t(cur->BuffLen);

@@ -461,6 +461,26 @@ TEST_F(LinesTest, JoinCarriesTheBlockColumns) {
   }
 }
 
+// A block that ends before the first column of the lower line still ends before its text once
+// that text is joined onto an empty line.
+TEST_F(LinesTest, JoinOntoAnEmptyLineKeepsTheBlockEndingBeforeTheJoinedText) {
+  Fill({"abc", "", "def"});
+  beginlineno = Line(0);
+  endlineno = Line(2);
+  Line(0)->begincol = 2;
+  Line(0)->endcol = uint8_t(Line(0)->BuffLen);
+  Line(1)->begincol = 1;
+  Line(1)->endcol = uint8_t(Line(1)->BuffLen);
+  Line(2)->begincol = 1;
+  Line(2)->endcol = 0;
+  Cursor(1, 1);
+  ASSERT_TRUE(EditJoinline());
+  EXPECT_EQ(Text(), (Lines{"abc", "def"}));
+  EXPECT_EQ(endlineno, Line(1));
+  EXPECT_EQ(Line(1)->begincol, 1);
+  EXPECT_EQ(Line(1)->endcol, 0);
+}
+
 // ---- EditDelline -------------------------------------------------------------------------
 
 // What a command does before EditDelline: take p out of the text, keeping its own links.
