@@ -9,6 +9,7 @@
 #include "commandloop/usage.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/process.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
   }
   // Ended from outside (hang-up, SIGTERM): changed text is rescued to new files first.
   PlatformSetTerminateHook(EmergencyEnd);
+  static PosixProcess programs;  // the shell escape and ^K G
+  PlatformSetProcess(&programs);
   ProgramStart(args);
   ProgramRun();
   ProgramEnd();

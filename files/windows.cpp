@@ -6,6 +6,7 @@
 
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
+#include "files/dirlist.h"
 #include "files/files.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
@@ -24,7 +25,6 @@ constexpr int WindowSizeTooSmallMsg = 22;
 constexpr int OnlyWindowMsg = 23;
 constexpr int NoMemoryMsg = 35;
 constexpr int MaxWindowsMsg = 220;
-constexpr int NoDirectoryListMsg = 244;
 constexpr int ShownAsBytesMsg = 252;
 constexpr int PromptRow = 10;
 constexpr uint8_t Esc = 27;
@@ -199,10 +199,12 @@ void EditRepaintAll() {
 }
 
 // 1. The box, with the name asked for (ask) or just shown.
-// 2. A wildcard name is a directory mask for the directory list.
+// 2. A wildcard name (unless the name is taken as it is) is a directory mask: the directory
+//    list shows what it matches.
 // 3. The expanded name is probed: a file is read, a missing one may be created, an error is
 //    shown and leaves the window unnamed.
-void OpenFile(bool ask, bool repaint) {
+namespace {
+void OpenNamed(bool ask, bool repaint, bool masks) {
   MakeWindow(OpenX, OpenY, OpenW, OpenH);
   CharFilter = OpenFileCharFilter;
   EdFastWrite("Open File:", OpenY + 1, 3, WNormColor >> 8);
@@ -217,14 +219,13 @@ void OpenFile(bool ask, bool repaint) {
   }
   SetCursorMode(CursorOff);
   if (WorkFilename == std::string(1, char(Esc))) WorkFilename.clear();
-  if (WorkFilename.find_first_of("*?") != std::string::npos) {
+  if (masks && WorkFilename.find_first_of("*?") != std::string::npos) {
     CloseOpenBox();
     DirMask = WorkFilename;
+    // The mask is no name for the text: a save must not create a file called "*.txt".
     WorkFilename.clear();
-    // The directory list opens here with the directory commands; until then the mask is kept
-    // and the user is told that no list can be shown.
-    EditErrormsg(NoDirectoryListMsg);
-    EditRepaintAll();
+    getdirectory();
+    if (repaint) EditRepaintAll();
     return;
   }
   ExpandWorkFilename();
@@ -238,6 +239,14 @@ void OpenFile(bool ask, bool repaint) {
   EditChangeFlag = false;
   CloseOpenBox();
   if (repaint) EditRepaintAll();
+}
+}  // namespace
+
+void OpenFile(bool ask, bool repaint) { OpenNamed(ask, repaint, true); }
+
+void OpenListedFile(const std::string& name) {
+  WorkFilename = name;
+  OpenNamed(false, true, false);
 }
 
 bool OKtoAbandon() {

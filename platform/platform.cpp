@@ -19,8 +19,10 @@ Character VideoMem[VideoCells];
 namespace {
 ConsoleService dummyConsole;
 ClockService dummyClock;
+ProcessService dummyProcess;
 ConsoleService* console = &dummyConsole;
 ClockService* clockService = &dummyClock;
+ProcessService* processService = &dummyProcess;
 
 size_t memLimit = 0;  // 0 until first asked: then the machine's available memory
 bool memLimitSet = false;
@@ -31,7 +33,9 @@ std::string dataDirOverride;  // set by tests
 
 void PlatformSetConsole(ConsoleService* c) { console = c ? c : &dummyConsole; }
 void PlatformSetClock(ClockService* c) { clockService = c ? c : &dummyClock; }
+void PlatformSetProcess(ProcessService* p) { processService = p ? p : &dummyProcess; }
 ConsoleService& PlatformConsole() { return *console; }
+ProcessService& PlatformProcess() { return *processService; }
 ClockService& PlatformClock() { return *clockService; }
 
 // ---- Memory budget ---------------------------------------------------------------------------

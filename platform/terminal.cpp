@@ -219,9 +219,74 @@ void Return() {
   WriteAll(term.enterSequence);
   term.entered = true;
   fatalRestore = 1;
+  // The terminal may have been resized while someone else had it: the editor hears of it as
+  // of any resize, since the SIGWINCH check afterwards compares with the size read here.
+  int rows = term.rows, cols = term.cols;
   ReadSize();
+  if (rows != term.rows || cols != term.cols) term.resized = true;
   TermShownReset(term.shown);
   term.repaint = true;
+}
+
+// ---- The terminal while it is left ------------------------------------------------------------
+
+void DrainSignalPipe();
+
+void OutsideWrite(const std::string& text, int colour) {
+  if (!term.started || term.entered) return;
+  std::string out;
+  TermWriteText(text, colour, term.utf8, term.truecolor, out);
+  WriteAll(out);
+}
+
+void OutsideClear() {
+  if (!term.started || term.entered) return;
+  WriteAll("\x1b[H\x1b[2J");  // cursor home (CUP), erase the whole display (ED 2)
+}
+
+// The user's settings without line editing or echo, so that a key counts as soon as it is
+// pressed; whatever a program left the terminal in, saved is the base.
+void KeysOneByOne() {
+  termios t = term.saved;
+  t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(term.fd, TCSANOW, &t);
+}
+
+bool InputWithin(int timeoutMs) {
+  pollfd pf{term.fd, POLLIN, 0};
+  int r;
+  do r = poll(&pf, 1, timeoutMs);
+  while (r < 0 && errno == EINTR);
+  return r > 0 && (pf.revents & POLLIN);
+}
+
+bool OutsideKeyWaiting() {
+  if (!term.keys.empty()) return true;  // read before the terminal was left
+  if (!term.started || term.entered || term.hungUp) return false;
+  KeysOneByOne();  // a key typed without Enter is waiting too
+  bool waiting = InputWithin(0);
+  tcsetattr(term.fd, TCSANOW, &term.saved);
+  return waiting;
+}
+
+// One key, with the rest of its escape sequence, which comes at once or not at all.
+void OutsideWaitKey() {
+  if (!term.started || term.entered || term.hungUp) return;
+  KeysOneByOne();
+  for (;;) {
+    pollfd fds[2] = {{term.fd, POLLIN, 0}, {term.pipeRead, POLLIN, 0}};
+    int r = poll(fds, 2, -1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r > 0 && (fds[1].revents & POLLIN)) DrainSignalPipe();
+    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) term.hungUp = true;
+    if (r < 0 || term.hungUp || sigTerminate || (r > 0 && (fds[0].revents & POLLIN))) break;
+  }
+  char buf[64];
+  while (!term.hungUp && InputWithin(30) && read(term.fd, buf, sizeof buf) > 0) {
+  }
+  tcsetattr(term.fd, TCSANOW, &term.saved);
 }
 
 // Takes every key the parser has finished; refused characters ring the bell.
@@ -408,6 +473,10 @@ struct TerminalConsole : ConsoleService {
   void IdleWait(int timeoutMs) override { Wait(timeoutMs); }
   void Leave() override { ::Leave(); }
   void Return() override { ::Return(); }
+  void OutsideWrite(const std::string& text, int colour) override { ::OutsideWrite(text, colour); }
+  void OutsideClear() override { ::OutsideClear(); }
+  bool OutsideKeyWaiting() override { return ::OutsideKeyWaiting(); }
+  void OutsideWaitKey() override { ::OutsideWaitKey(); }
 };
 
 TerminalConsole console;

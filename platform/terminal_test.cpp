@@ -304,6 +304,52 @@ TEST(Terminal, FatalSignalPutsTheTerminalBack) {
   EXPECT_TRUE(child.Cooked());
 }
 
+// Leaving the terminal to a program: the user's modes and screen while away, text written there
+// and one key waited for (taken whole), then the editor's screen again, a resize while away
+// reported.
+TEST(Terminal, LeavingAndReturningForAProgram) {
+  PtyChild child(25, 80, "xterm", [](int report) {
+    std::string error;
+    termios user;
+    tcgetattr(0, &user);
+    if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    for (Character& c : VideoMem) c = {' ', 0x07};  // whatever tests before left there
+    VideoCell(2, 3) = {'E', 0x07};
+    VideoFlush();
+    BiosWaitForKey(0);
+    ConsoleLeave();
+    termios away;
+    tcgetattr(0, &away);
+    bool cooked = away.c_lflag == user.c_lflag && away.c_iflag == user.c_iflag &&
+                  away.c_oflag == user.c_oflag;
+    ConsoleOutsideClear();
+    ConsoleOutsideWrite("Outside \x82t\x82\r\n", 14);
+    Report(report, std::string(cooked ? "cooked " : "raw ") +
+                       (ConsoleOutsideKeyWaiting() ? "waiting\n" : "left\n"));
+    ConsoleOutsideWaitKey();
+    ConsoleReturn();
+    VideoFlush();
+    Report(report, std::string(VideoTakeResize() ? "resized " : "same ") +
+                       (BiosKeyWaiting() ? "keys\n" : "no-keys\n"));
+    while (!BiosKeyWaiting()) BiosWaitForKey(-1);
+    TerminalStop();
+    return 0;
+  });
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "cooked left\n"); }))
+      << child.messages;
+  EXPECT_TRUE(Has(child.output, "\x1b[?1049l"));
+  ASSERT_TRUE(child.Until([&] { return Has(child.Row(0), "Outside ?t?"); })) << child.Row(0);
+  EXPECT_TRUE(Has(child.output, "\x1b[93mOutside \xc3\xa9t\xc3\xa9"));
+  child.Resize(30, 90);
+  child.Type("\x1b[A");  // one key: its whole sequence is taken
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "resized no-keys\n"); }))
+      << child.messages;
+  ASSERT_TRUE(child.Until([&] { return Has(child.Row(1), "  E"); }));
+  child.Type("q");
+  EXPECT_EQ(child.Wait(5000), 0);
+  EXPECT_TRUE(child.Cooked());
+}
+
 TEST(Terminal, IdleWaitSleeps) {
   PtyChild child(25, 80, "xterm", [](int report) {
     std::string error;

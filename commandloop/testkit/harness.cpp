@@ -28,6 +28,7 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessProcess process;
 
 // The user's own parameter and macro files, found in the configuration directory at start-up,
 // would change every test's editor: the test run has a configuration directory of its own.
@@ -39,6 +40,7 @@ struct OwnConfigDir {
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -68,8 +70,11 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  process = HeadlessProcess{};
+  process.console = &console;
   PlatformSetConsole(&console);
   PlatformSetClock(&testClock);
+  PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);

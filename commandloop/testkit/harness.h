@@ -39,6 +39,7 @@ void StartEditor(const EditorStart& start = {});
 bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
+HeadlessProcess& TestProcess();  // programs the editor runs are recorded here, not run
 
 // Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
 void Keys(std::string_view script);
