@@ -28,8 +28,12 @@ std::string WithoutTrailingBlanks(std::string s) {
   return s;
 }
 
+// Codes typed after the Alt-M may be in the queue already (read ahead while its second code was
+// awaited): they are the recording's first.
 void StartRecording() {
   tempmac.code.clear();
+  for (int i = Circout; i != Circin; i = (i + 1) % Deftypahd)
+    tempmac.code.push_back(char(Circbuf[i] == 13 ? RecordedEnter : Circbuf[i]));
   recording = true;
   MacroChangeFlag = true;
   DispFileName();
@@ -90,12 +94,15 @@ std::string ExpandCalls(const std::string& s) {
 }
 }  // namespace
 
+// The Alt-M that ends the recording is the two codes before those still queued (typed after
+// it, they are answers to the questions, not part of the macro). At the size limit the message
+// has emptied the queue, so the last two keystrokes go.
 void recordmacro() {
   if (!recording) {
     StartRecording();
     return;
   }
-  FinishRecording(tempmac.code.size() >= 2 ? tempmac.code.size() - 2 : 0);
+  FinishRecording(size_t(std::max(0, int(tempmac.code.size()) - Queued() - 2)));
 }
 
 // The menu's keys came after the mark, and the two codes of the key that opened it (F10, F1,

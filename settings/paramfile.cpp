@@ -53,7 +53,7 @@ int LoadParams(const std::string& name, paramrec& p, bool& older) {
   int code = ReadRecord(name, b);
   if (code != 0) return code;
   older = IdOf(b) == OlderId;
-  if (!DecodeParams(b, p)) return NotAParamFileMsg;
+  if (!DecodeParams(b, older, p)) return NotAParamFileMsg;
   return CheckParams(p, older);
 }
 

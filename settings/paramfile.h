@@ -69,8 +69,8 @@ struct paramrec {
 // The record's bytes: zeros wherever the layout has nothing.
 void EncodeParams(const paramrec& p, ParamBytes& out);
 // The fields of a record's bytes; false when they are not a record: a string longer than its
-// field, a boolean neither 0 nor 1.
-bool DecodeParams(const ParamBytes& in, paramrec& p);
+// field, a boolean neither 0 nor 1 (of the later options only when not older).
+bool DecodeParams(const ParamBytes& in, bool older, paramrec& p);
 // The values in effect, with the current id. A path that does not fit its field is stored in
 // a shorter form that names the same file (~/...), or left empty; never cut.
 paramrec CurrentParams();

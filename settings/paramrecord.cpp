@@ -108,8 +108,11 @@ struct Writer {
   void Int(int at, int16_t x) { Word(at, uint16_t(x)); }
 };
 
+constexpr int LaterOptionsAt = 2141;
+
 struct Reader {
   const ParamBytes& b;
+  bool older;  // the later options' bytes have no meaning: anything goes there
   bool ok = true;
   void Str(int at, int size, std::string& s) {
     size_t n = b[size_t(at)];
@@ -118,7 +121,7 @@ struct Reader {
   }
   void Byte(int at, uint8_t& x) { x = b[size_t(at)]; }
   void Bool(int at, bool& x) {
-    if (b[size_t(at)] > 1) ok = false;
+    if (b[size_t(at)] > 1 && !(older && at >= LaterOptionsAt)) ok = false;
     x = b[size_t(at)] == 1;
   }
   void Word(int at, uint16_t& x) { x = uint16_t(b[size_t(at)] | (b[size_t(at) + 1] << 8)); }
@@ -246,8 +249,8 @@ void EncodeParams(const paramrec& p, ParamBytes& out) {
   for (int at : {2057, 2059, 2061}) w.Word(at, p.PNormColor);         // the pop-up colours
 }
 
-bool DecodeParams(const ParamBytes& in, paramrec& p) {
-  Reader r{in};
+bool DecodeParams(const ParamBytes& in, bool older, paramrec& p) {
+  Reader r{in, older};
   Fields(p, r);
   return r.ok;
 }
