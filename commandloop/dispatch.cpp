@@ -19,6 +19,7 @@
 #include "files/files.h"
 #include "files/fileutil.h"
 #include "files/windows.h"
+#include "printing/printing.h"
 #include "screen/dialogs.h"
 #include "screen/menu.h"
 #include "screen/menustate.h"
@@ -83,6 +84,7 @@ void EditK() {
     case 12: SpellingCheck(); break;         // L
     case 13: SetMarker(); break;             // M
     case 14: CountWords(); break;            // N
+    case 16: PrintBlock(); break;            // P
     case 17: EditAbandonOpen(); break;       // Q, F3
     case 18: ReadBlock(); break;             // R
     case 19: Savefile(); break;              // S
@@ -130,6 +132,7 @@ void EditQ() {
     case 9: ToggleAutoIndent(); break;      // I
     case 10: GotoMarker(); break;           // J
     case 11: EditBottomBlock(); break;      // K
+    case 16: SetPrinterCodes(); break;      // P
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
     case 20: InsertTimeStamp(); break;      // T
@@ -161,7 +164,9 @@ void EditN() {
     case 8: pulldownmenu(); break;      // H, F10
     case 9: recordmacro(); break;       // I, Alt-M
     case 10: togglejustify(); break;    // J, Alt-J
+    case 11: repaginate(); break;       // K, Ctrl-F9
     case 12: WriteFile(false); break;   // L, Ctrl-F2
+    case 16: PrintFile(); break;        // P, F9
     case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
     case '9':                           // Alt-0 .. Alt-9
       playmacro(c - '0');

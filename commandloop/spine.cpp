@@ -5,7 +5,7 @@
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
 // character, or the idle recount of page and line, after an automatic save when one is due.
 // The macro file is read with the globals, the parameter file right after them; macro 0 is
-// played once everything is set up. Printing and the mouse join these steps as they are built.
+// played once everything is set up. The mouse joins these steps when it is built.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
@@ -237,7 +237,8 @@ void EditSchedule() {
     Userstatusline(Curwin);
     updstatline = false;
   }
-  if (!EditKeypressed()) BiosIdleWait(-1);
+  // The idle wait; a print job keeps it short and sends its bytes meanwhile.
+  if (!EditKeypressed()) PrintIdle();
 }
 
 // 1. With one window and macros recorded since they were last saved or loaded: save them (Y),
@@ -275,14 +276,21 @@ void exitfile() {
     return;
   }
   if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
-  // The print job is stopped and the mouse pointer hidden here once printing and the mouse
-  // exist.
+  PrintStop();
+  // The mouse pointer is hidden here once the mouse exists.
   ClearVideo(0x07);
   DosChdir(StartFilePath);
   if (gotparamfile) SaveDefault(false, true);
   BiosSetCursorPos(24, 1);
   SetCursorMode(CursorOn);
   Rundown = true;
+}
+
+bool ProgramMemoryFits() {
+  Plinedesc trial = EditMaktxtdes(16);
+  if (!trial) return false;
+  EditDestxtdes(trial);
+  return true;
 }
 
 void ProgramStart(const std::vector<std::string>& args) {

@@ -132,9 +132,11 @@ void CloseOpenBox() {
   SetCursorForInsertflag();
 }
 
-// Step 6 of opening: what the probe of the file found decides what happens.
+// Step 6 of opening: what the probe of the file found decides what happens. A rescue copy
+// newer than the file (or of a file never saved) is offered first: taken, its text comes in
+// under the file's name and stays changed (rescued), for a save to put it in the file.
 // Returns false when opening ends here (the error path has already closed and repainted).
-bool ProbeAndRead() {
+bool ProbeAndRead(bool& rescued) {
   FileForm = TextForm{};
   DosHandle probe;
   iocode = DosOpenRead(WorkFilename, probe);
@@ -151,15 +153,19 @@ bool ProbeAndRead() {
     EditRepaintAll();
     return false;
   }
-  if (iocode == 0) {
-    FileExist = true;
+  std::string copy;
+  rescued = OfferRescueCopy(WorkFilename, copy);
+  if (iocode == 0 || rescued) {
+    FileExist = iocode == 0;
     EdFastWrite(Padded("Reading the file. Please wait...", 50), OpenY + 2, 3, WNormColor >> 8);
     // A large file takes a moment: the notice is shown now, not when the editor next waits.
     VideoFlush();
     IOSave = 0;
     Abortcmd = false;
-    EditFileRead(WorkFilename);
+    EditFileRead(rescued ? copy : WorkFilename);
     FileForm = LastRead.form;
+    // The file itself, as the user chose to replace it, is what a save goes over.
+    if (rescued) FileForm.disk = DosStampOf(WorkFilename);
     if (IOSave != 0 || Abortcmd) {
       // Only part of the file is in the text (^U, short memory, a read error). Saved under the
       // file's name it would cut the file short, so the text keeps no name until given one.
@@ -168,6 +174,7 @@ bool ProbeAndRead() {
       NoWorkfile = true;
       return true;
     }
+    if (rescued) Curwin->Filename = WorkFilename;
     NoWorkfile = false;
     // What a save could not write back as it was read is said once, now; the first save asks.
     if (FileForm.askFirst != 0) ErrorCheck(FileForm.askFirst);
@@ -235,8 +242,9 @@ void OpenNamed(bool ask, bool repaint, bool masks) {
     EditRepaintAll();
     return;
   }
-  if (!ProbeAndRead()) return;
-  EditChangeFlag = false;
+  bool rescued = false;
+  if (!ProbeAndRead(rescued)) return;
+  EditChangeFlag = rescued;
   CloseOpenBox();
   if (repaint) EditRepaintAll();
 }

@@ -168,6 +168,7 @@ std::string DosGetCwd();                        // absolute current directory, n
 bool DosChdir(const std::string& dir);
 bool DosMkdir(const std::string& dir);
 bool DosFileExists(const std::string& path);    // a regular file (or a link to one)
+DosDateTime DosLocalTime(int64_t ns);  // nanoseconds since 1970 as the local date and time
 std::string DosGetEnv(const std::string& name); // empty when unset
 std::string DosFullPath(const std::string& path);  // absolute, lexically normalised, '~' expanded
 // Where support files are looked for after the current directory, PATH and the start directory:

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/signals.h"
+
 extern char** environ;
 
 namespace {
@@ -51,7 +53,10 @@ void WaitFor(pid_t pid) {
   for (;;) {
     int status = 0;
     pid_t r = waitpid(pid, &status, WUNTRACED);
-    if (r < 0 && errno == EINTR) continue;
+    if (r < 0 && errno == EINTR) {
+      PlatformInterrupted();  // a signal that ends the editor does not wait for the program
+      continue;
+    }
     if (r == pid && WIFSTOPPED(status)) {
       StopAlongWith(pid);
       continue;

@@ -2,6 +2,8 @@
 // the terminal emulator on the other side (libvterm) and types keys.
 #include "platform/terminal.h"
 
+#include "platform/signals.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -265,7 +267,7 @@ TEST(Terminal, ShowsVideoMemoryReadsKeysAndRestoresTheTerminal) {
 }
 
 TEST(Terminal, TerminateSignalsPutTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGUSR1, SIGPWR, SIGRTMIN + 1}) {
     PtyChild child(25, 80, "xterm", KeyEchoChild);
     ASSERT_TRUE(child.Until([&] { return Has(child.messages, "ready\n"); })) << child.messages;
     kill(child.pid, sig);
@@ -292,15 +294,39 @@ TEST(Terminal, AVanishedTerminalEndsTheProgram) {
   EXPECT_EQ(child.Wait(5000), 128 + SIGHUP);
 }
 
-TEST(Terminal, FatalSignalPutsTheTerminalBack) {
+int fatalReport = -1;
+
+TEST(Terminal, FatalSignalPutsTheTerminalBackThenTriesTheRescue) {
   PtyChild child(25, 80, "xterm", [](int report) {
     std::string error;
     if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    fatalReport = report;
+    PlatformSetFatalHook([](int sig) {
+      termios now;
+      tcgetattr(STDIN_FILENO, &now);
+      Report(fatalReport, std::string("rescue ") + (now.c_lflag & ICANON ? "cooked" : "raw") +
+                              " " + std::to_string(sig) + "\n");
+    });
     VideoFlush();
     std::abort();
   });
   EXPECT_EQ(child.Wait(5000), 1000 + SIGABRT);
+  EXPECT_EQ(child.messages, "rescue cooked " + std::to_string(SIGABRT) + "\n");
   EXPECT_TRUE(Has(child.output, "\x1b[?1049l"));
+  EXPECT_TRUE(child.Cooked());
+}
+
+TEST(Terminal, ARescueThatHangsAfterAFaultDoesNotKeepTheProgramAlive) {
+  PtyChild child(25, 80, "xterm", [](int report) {
+    std::string error;
+    if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    PlatformSetFatalHook([](int) {
+      for (;;) pause();  // as a rescue stuck on a lock the fault left taken
+    });
+    raise(SIGSEGV);
+    return 0;
+  });
+  EXPECT_EQ(child.Wait(FatalRescueMs + 3000), 1000 + SIGSEGV);
   EXPECT_TRUE(child.Cooked());
 }
 

@@ -116,7 +116,6 @@ void ReadParamFile() { readparams(true); }
 
 // ---- The table ------------------------------------------------------------------------------
 constexpr MenuMode L = LeaveFirst, S = StayInList, T = ThenLeave;
-constexpr const char* Printer = "printing";
 
 const MenuCommand Unbound{nullptr, S, nullptr};
 
@@ -141,7 +140,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
     {
         // Print
         {},
-        {nullptr, S, Printer},     // Print file
+        {PrintFile, S},            // Print file
         {togglepause, S},          // priNter pause
         {FlipFinalFormFeed, S},    // fInal form feed
         {settopmargin, S},         // Top margin
@@ -149,10 +148,10 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {setpagelength, S},        // paGe length
         {LeftMargin, S},           // lEft margin
         {RightMargin, S},          // Right margin
-        {nullptr, L, Printer},     // repAginate
-        {nullptr, S, Printer},     // set printer Codes...
-        {nullptr, S, Printer},     // Set printer...
-        {nullptr, L, Printer},     // Mail merge...
+        {repaginate, L},           // repAginate
+        {SetPrinterCodes, S},      // set printer Codes...
+        {setoutputdevice, S},      // Set printer...
+        {MailMerge, L},            // Mail merge...
         {SaveParamFile, T},        // saVe settings
         {dispPrint, S},            // Help
     },

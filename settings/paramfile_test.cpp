@@ -13,6 +13,7 @@
 #include "editing/reformat.h"
 #include "files/files.h"
 #include "platform/dosfile.h"
+#include "printing/drivers.h"
 #include "printing/printing.h"
 #include "screen/dialogs.h"
 #include "screen/menustate.h"
@@ -59,6 +60,10 @@ void SetOtherValues(const SettingsPlace& place) {
   PNormColor = 0x1F00, PLowColor = 0x3000, PFrameColor = 0x4F00;
   i_Device = 2, b_PrintToFile = true, s_PrintOutFile = "/a/out.prn";
   i_StartPage = 3, i_StopPage = 9, i_NumCopies = 2;
+  for (auto [item, n] : {std::pair{&st2g, 2}, {&st22, 3}, {&st23, 9}}) SetNumberItem(*item, n);
+  prdfile[0] = "/drv/A.PRD", prdfile[1] = "/drv/B.PRD", prdfile[2] = "/drv/LASER.PRD";
+  prdfile[3] = "/drv/pdf.PRD";
+  SetDeviceEntry(true, 2);
   i_TimeStampOptions = 42;
   getflags();
 }
@@ -71,6 +76,8 @@ IniImage OtherValuesImage(const SettingsPlace& place) {
   im.Str("RenameString", "/a/ren").Str("BlockFilename", "/a/blk").Str("WriteFilename", "rel.txt");
   im.Str("PrintFilename", "/a/prn");
   const std::pair<const char*, const char*> texts[] = {
+      {"st2g", "nuMber of copies           2 "}, {"st22", "fiRst page                 3 "},
+      {"st23", "Last page                  9 "}, {"st24", "deviCe                  FILE pdf     "},
       {"st25", "priNter pause             ON "}, {"st26a", "fInal form feed           ON "},
       {"st27", "Top margin                 3 "}, {"st28", "Bottom margin              2 "},
       {"st29", "paGe length               60 "}, {"st2a", "lEft margin      Alt-L     5 "},
@@ -94,6 +101,8 @@ IniImage OtherValuesImage(const SettingsPlace& place) {
   im.Int("Tabdef", 4).Int("Undodef", 30).Int("Lmargindef", 5).Int("Rmargindef", 70);
   im.Int("topmargin", 3).Int("bottommargin", 2).Int("pagelength", 60).Int("Windowlines", 17);
   im.Str("newfilepath", place.Cwd() + "/data").Byte("Defnorows", 50);
+  im.Str("prdfile1", "/drv/A.PRD").Str("prdfile2", "/drv/B.PRD").Str("prdfile3", "/drv/LASER.PRD");
+  im.Str("prdfile4", "/drv/pdf.PRD");
   im.Int("Txtcolor", 0x1700).Int("Blockcolor", 0x2E00).Int("colorcode", 0x2E17);
   im.Int("rulercolor", 0x2E00).Int("statcolor", 0x2E00);
   im.Int("PNormColor", 0x1F00).Int("PLowColor", 0x3000).Int("PFrameColor", 0x4F00);
@@ -157,6 +166,10 @@ void ExpectOtherValues(const SettingsPlace& place) {
   EXPECT_EQ(st49, "Tab size                   4 ");
   EXPECT_EQ(st4c, "Block color               46 ");
   EXPECT_EQ(st2b, "Right margin     Alt-R    70 ");
+  EXPECT_EQ(st23, "Last page                  9 ");
+  EXPECT_EQ(st24, "deviCe                  FILE pdf     ");
+  EXPECT_EQ(prdfile[2], "/drv/LASER.PRD");
+  EXPECT_EQ(prdfile[3], "/drv/pdf.PRD");
 }
 
 EditorStart Rows(int rows) {
@@ -254,6 +267,8 @@ TEST(ParamFile, BadFilesAreRefusedWholeAndChangeNothing) {
       {"a menu text of another item",
        with([](IniImage& im) { im.Str("st41", "Xnsert           Ins      ON "); }), NotIni},
       {"a menu text cut short", with([](IniImage& im) { im.Str("st48", "Scroll bar"); }), NotIni},
+      {"a device entry of another item",
+       with([](IniImage& im) { im.Str("st24", "Device                  LPT1         "); }), NotIni},
       {"a number item without a number",
        with([](IniImage& im) { im.Str("st49", "Tab size                 abc "); }), NotIni},
       {"left margin 0", with([](IniImage& im) { im.Int("Lmargindef", 0); }), OutOfRange},

@@ -7,7 +7,9 @@
 #include "editing/editstate.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "commandloop/spine.h"
 #include "platform/platform.h"
+#include "printing/drivers.h"
 #include "printing/printing.h"
 #include "screen/dialogs.h"
 #include "screen/menustate.h"
@@ -136,15 +138,13 @@ struct Reader {
 enum ValueKind { OnOff, Number, TimedSave, Device };
 
 struct TextItem {
-  std::string* (*item)();  // nullptr: the item is not in this editor yet
+  std::string* (*item)();
   ValueKind kind;
 };
 
 const TextItem TextItems[MenuTextCount] = {
-    {nullptr, Number},                       // st2g: number of copies (the print dialog)
-    {nullptr, Number},                       // st22: first page
-    {nullptr, Number},                       // st23: last page
-    {nullptr, Device},                       // st24: the output device
+    {[] { return &st2g; }, Number}, {[] { return &st22; }, Number},
+    {[] { return &st23; }, Number}, {[] { return &st24; }, Device},
     {[] { return &st25; }, OnOff},  {[] { return &st26a; }, OnOff},
     {[] { return &st27; }, Number}, {[] { return &st28; }, Number},
     {[] { return &st29; }, Number}, {[] { return &st2a; }, Number},
@@ -178,9 +178,9 @@ bool ValueShown(ValueKind kind, const std::string& v) {
       size_t digits = v.find_first_not_of(' ');
       return digits != std::string::npos && v.find_first_not_of("0123456789", digits) == std::string::npos;
     }
-    case Device:
+    case Device:  // a port or FILE and the driver's name
       for (char c : v)
-        if (uint8_t(c) < 32 || uint8_t(c) > 126) return false;
+        if (uint8_t(c) < 32 || uint8_t(c) == 127) return false;
       return true;
   }
   return false;
@@ -269,8 +269,7 @@ paramrec CurrentParams() {
   p.BlockFilename = Stored(BlockFilename);
   p.WriteFilename = Stored(WriteFilename);
   p.PrintFilename = Stored(PrintFilename);
-  for (int k = 0; k < MenuTextCount; ++k)
-    if (TextItems[k].item) p.menutext[k] = *TextItems[k].item();
+  for (int k = 0; k < MenuTextCount; ++k) p.menutext[k] = *TextItems[k].item();
   p.Insertdef = Insertdef;
   p.Wordwpdef = Wordwpdef;
   p.Autoindef = Autoindef;
@@ -288,6 +287,7 @@ paramrec CurrentParams() {
   p.pagelength = int16_t(pagelength);
   p.Windowlines = int16_t(Windowlines);
   p.newfilepath = Stored(newfilepath);
+  for (int i = 0; i < 4; ++i) p.prdfile[i] = Stored(prdfile[i]);
   p.Defnorows = uint8_t(Defnorows);
   p.scrollbar = scrollbar;
   p.ruler = ruler;
@@ -313,7 +313,7 @@ paramrec CurrentParams() {
 
 int CheckParams(const paramrec& p, bool older) {
   for (int k = 0; k < MenuTextCount; ++k)
-    if (TextItems[k].item && !TextFits(TextItems[k], p.menutext[k])) return NotAParamFileMsg;
+    if (!TextFits(TextItems[k], p.menutext[k])) return NotAParamFileMsg;
   return SettingsFit(p, older) ? 0 : OutOfRangeMsg;
 }
 
@@ -330,8 +330,7 @@ void TakeParams(const paramrec& p, bool older) {
   BlockFilename = Expanded(p.BlockFilename);
   WriteFilename = Expanded(p.WriteFilename);
   PrintFilename = Expanded(p.PrintFilename);
-  for (int k = 0; k < MenuTextCount; ++k)
-    if (TextItems[k].item) *TextItems[k].item() = p.menutext[k];
+  for (int k = 0; k < MenuTextCount; ++k) *TextItems[k].item() = p.menutext[k];
   Insertdef = p.Insertdef;
   Wordwpdef = p.Wordwpdef;
   Autoindef = p.Autoindef;
@@ -348,6 +347,8 @@ void TakeParams(const paramrec& p, bool older) {
   bottommargin = p.bottommargin;
   pagelength = p.pagelength;
   newfilepath = Expanded(p.newfilepath);
+  for (int i = 0; i < 4; ++i) prdfile[i] = Expanded(p.prdfile[i]);
+  NotPrintInit = true;  // the port's driver is loaded again before it is used
   Defnorows = p.Defnorows;
   scrollbar = p.scrollbar;
   ruler = p.ruler;
@@ -371,9 +372,11 @@ void TakeParams(const paramrec& p, bool older) {
   i_StartPage = p.i_StartPage;
   i_StopPage = p.i_StopPage;
   i_NumCopies = p.i_NumCopies;
-  // The numbers the items show are the settings' own.
+  // The numbers the items show are the settings' own, and so is the device.
   const std::pair<std::string*, int> shown[] = {
-      {&st49, Tabdef},    {&st4a, Undodef},       {&st2a, Lmargindef}, {&st2b, Rmargindef},
-      {&st27, topmargin}, {&st28, bottommargin}, {&st29, pagelength}};
+      {&st49, Tabdef},        {&st4a, Undodef},      {&st2a, Lmargindef}, {&st2b, Rmargindef},
+      {&st27, topmargin},     {&st28, bottommargin}, {&st29, pagelength}, {&st2g, i_NumCopies},
+      {&st22, i_StartPage},   {&st23, i_StopPage}};
   for (const auto& [item, value] : shown) SetNumberItem(*item, value);
+  SetDeviceEntry(b_PrintToFile, i_Device);
 }

@@ -28,6 +28,7 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessPrinter testPrinter;
 HeadlessProcess process;
 
 // The user's own parameter and macro files, found in the configuration directory at start-up,
@@ -40,6 +41,7 @@ struct OwnConfigDir {
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessPrinter& TestPrinter() { return testPrinter; }
 HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
@@ -70,9 +72,11 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testPrinter = HeadlessPrinter{};
   process = HeadlessProcess{};
   process.console = &console;
   PlatformSetConsole(&console);
+  PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
   PlatformSetProcess(&process);
   MemSetLimit(start.memory);

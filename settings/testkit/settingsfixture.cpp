@@ -131,6 +131,8 @@ IniImage DefaultIni() {
   IniImage im;
   im.Str("idstring", "ZORVAN TAM      ").Str("dirmask", "*.*").Int("TargetLine", 1);
   const std::pair<const char*, const char*> texts[] = {
+      {"st2g", "nuMber of copies           1 "}, {"st22", "fiRst page                 1 "},
+      {"st23", "Last page               1000 "}, {"st24", "deviCe                  LPT1         "},
       {"st25", "priNter pause            OFF "}, {"st26a", "fInal form feed          OFF "},
       {"st27", "Top margin                 0 "}, {"st28", "Bottom margin              0 "},
       {"st29", "paGe length               66 "}, {"st2a", "lEft margin      Alt-L     1 "},
