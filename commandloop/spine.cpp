@@ -98,6 +98,7 @@ void Editinitialize() {
   newmacro = 1;
   tempmac = {};
   recording = false;
+  StartMacro = false;
   Macrofile = "TAM.MAC";
   paramfile = "TAM.INI";
   beginlineno = endlineno = nullptr;
@@ -161,7 +162,7 @@ void Init() {
   // A defined macro 0 does what the user recorded instead.
   // The text is painted once, below, with the settings applied: painting it here too would walk
   // a long text for the scroll bar twice before anything is shown.
-  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty(), false);
+  if (!StartMacro) OpenFile(CommandLineArgs.empty(), false);
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;
@@ -180,7 +181,7 @@ void Init() {
   getflags();
   // A second name opens in the second window as ^O O opens one; the first file's window is
   // the current one again afterwards.
-  if (CommandLineArgs.size() > 1 && macro[0].code.size() < 2) {
+  if (CommandLineArgs.size() > 1 && !StartMacro) {
     OpenWindowOn(CommandLineArgs[1]);
     togglewindow();
   }
@@ -302,7 +303,7 @@ void ProgramStart(const std::vector<std::string>& args) {
   StartFilePath = DosGetCwd();
   FilePath = StartFilePath;
   Init();
-  playmacro(0);
+  if (StartMacro) playmacro(0);
 }
 
 void ProgramRun() {

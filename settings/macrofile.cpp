@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commandloop/spine.h"
+#include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
@@ -39,6 +40,19 @@ bool ParseRecord(const std::string& rec, int number, macrorecord& m) {
 
 std::string FileName(int boxY, const std::string& offered) {
   return AskSettingsFileName(boxY + 1, offered);
+}
+
+// Keys that run by themselves may do anything a user can (run a program, replace a file): from
+// a file the user did not put in the configuration directory they run only when allowed.
+bool StartMacroAllowed(const std::string& file) {
+  if (!MacroDefined(0)) return false;
+  if (file.rfind(PlatformConfigDir() + "/", 0) == 0) return true;
+  constexpr int Row = 10, Room = 80 - 5;
+  std::string shown = NameToScreen(file);
+  std::string head = "Run macro 0 of ", tail = " (Y/N)?";
+  size_t fits = Room - head.size() - tail.size();
+  if (shown.size() > fits) shown = "..." + shown.substr(shown.size() - (fits - 3));
+  return Boolprompt(Row, head + shown + tail) == 'Y';
 }
 }  // namespace
 
@@ -109,4 +123,5 @@ void readmacro(bool interactive) {
   for (int i = 0; i < 10; ++i) macro[i] = read[i];
   Macrofile = name;
   updatemacronames();
+  if (!interactive) StartMacro = StartMacroAllowed(name);
 }

@@ -23,6 +23,9 @@ extern std::string Macrofile; // "TAM.MAC" until found or named; then a full pat
 // Where the recording stood when the menu opened (its keys after this are the menu's); -1 when
 // the menu opened without a recording.
 extern int MenuRecordMark;
+// Macro 0 runs by itself at start-up: it is defined and came from the configuration directory,
+// or the user said so for a file found elsewhere.
+extern bool StartMacro;
 
 void ResetMacros();
 // The undefined state of macro i: no name, code = its own digit.
@@ -72,7 +75,9 @@ bool ParseMacroFile(const std::string& bytes, macrorecord out[10]);
 // only when the file was written.
 void savemacro();
 // Start-up (silent): TAM.MAC is looked for along the support-file search; not found, or not a
-// macro file: nothing changes. "Read macros" (interactive): asks for the name; a file that
+// macro file: nothing changes. A macro 0 from a file outside the configuration directory (the
+// directory tam starts in may be anyone's) runs only after "Run macro 0 of FILE (Y/N)?"; it is
+// kept either way. StartMacro says whether it runs. "Read macros" (interactive): asks for the name; a file that
 // cannot be read gets message 215, one that is not a macro file message 209, and the macros
 // stay as they were. Only a file read whole replaces all ten macros.
 void readmacro(bool interactive);

@@ -6,6 +6,7 @@ bool recording = false;
 int newmacro = 1;
 std::string Macrofile = "TAM.MAC";
 int MenuRecordMark = -1;
+bool StartMacro = false;
 
 void ResetMacro(int i) {
   macro[i].name.clear();
@@ -21,4 +22,5 @@ void ResetMacros() {
   newmacro = 1;
   Macrofile = "TAM.MAC";
   MenuRecordMark = -1;
+  StartMacro = false;
 }

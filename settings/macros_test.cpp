@@ -199,6 +199,30 @@ TEST(MacroFile, AShorterFileHoldsTheFirstMacrosAndMacro0RunsAtStart) {
   EXPECT_FALSE(MacroChangeFlag);
 }
 
+// A TAM.MAC in the directory tam starts in may be anyone's: its macro 0 runs only when allowed,
+// and stays defined either way.
+TEST(MacroFile, Macro0FromOutsideTheConfigurationDirectoryRunsOnlyWhenAllowed) {
+  SettingsPlace place;
+  std::string file = place.Cwd() + "/TAM.MAC";
+  WriteBytes(file, MacroRecord(Padded("Hello"), "0hello"));
+  EditorStart start;
+  start.startKeys = "";
+  ASSERT_TRUE(StartEditorUntilWait(start));
+  EXPECT_NE(VideoRowBytes(11).find("Run macro 0 of " + file + " (Y/N)?"), std::string::npos)
+      << VideoRowBytes(11);
+
+  start.startKeys = "n{Esc}";  // then Esc for "Open File:"
+  StartEditor(start);
+  RunEditor();
+  EXPECT_EQ(TextLines(), (Lines{""}));
+  EXPECT_EQ(macro[0].code, "0hello");
+
+  start.startKeys = "y";
+  StartEditor(start);
+  RunEditor();
+  EXPECT_EQ(TextLines(), (Lines{"hello"}));
+}
+
 TEST(MacroFile, BadFilesAreRefusedWholeAndChangeNoMacro) {
   std::string good = MacroRecord(Padded("Hello"), "0hello");
   std::string longName = good, noCode = good, wrongDigit = good;
