@@ -16,6 +16,7 @@ constexpr int NameField = 26;                  // length byte and 25 characters
 constexpr int CodeField = 256;                 // length byte and 255 codes
 constexpr int CodeAt = NameField;
 constexpr char Filler = '0';                   // what the bytes after a stored length hold
+constexpr uint8_t AbortKeyCode = 21;           // ^U
 constexpr int NotReadable = 215, NotAMacroFile = 209;
 constexpr int BoxX = 1, BoxW = 79, BoxH = 4;
 constexpr int SaveBoxY = 12, ReadBoxY = 13;    // the prompt is on the row below the top
@@ -35,7 +36,10 @@ bool TakeField(const std::string& in, size_t at, size_t max, std::string& s) {
 bool ParseRecord(const std::string& rec, int number, macrorecord& m) {
   if (!TakeField(rec, 0, MacroNameMax, m.name) || !TakeField(rec, CodeAt, CodeField - 1, m.code))
     return false;
-  return !m.code.empty() && m.code[0] == char('0' + number);
+  // The abort key never enters the queue, so no recording holds it; played, it would stop the
+  // macro half-way.
+  return !m.code.empty() && m.code[0] == char('0' + number) &&
+         m.code.find(char(AbortKeyCode)) == std::string::npos;
 }
 
 std::string FileName(int boxY, const std::string& offered) {

@@ -66,7 +66,7 @@ constexpr int MacroFileSize = 10 * MacroRecordSize;
 std::string MacroFileBytes();
 // The macros a file's bytes hold (the ones missing from a shorter file reset); false when they
 // are not a macro file: no whole record, more than ten, a name or code whose length does not
-// fit, or a code that does not start with its record's digit.
+// fit, a code that does not start with its record's digit or that holds the abort key (^U).
 bool ParseMacroFile(const std::string& bytes, macrorecord out[10]);
 
 // "Save macros": asks for the file name (the configuration directory's TAM.MAC unless one was

@@ -225,10 +225,11 @@ TEST(MacroFile, Macro0FromOutsideTheConfigurationDirectoryRunsOnlyWhenAllowed) {
 
 TEST(MacroFile, BadFilesAreRefusedWholeAndChangeNoMacro) {
   std::string good = MacroRecord(Padded("Hello"), "0hello");
-  std::string longName = good, noCode = good, wrongDigit = good;
+  std::string longName = good, noCode = good, wrongDigit = good, abortKey = good;
   longName[0] = 26;
   noCode[26] = 0;
   wrongDigit[27] = '5';
+  abortKey[29] = 21;
   std::string elevenRecords;
   for (int i = 0; i < 11; ++i) elevenRecords += ResetMacroRecord(i % 10);
   struct Case {
@@ -242,6 +243,7 @@ TEST(MacroFile, BadFilesAreRefusedWholeAndChangeNoMacro) {
       {"a name longer than its field", longName},
       {"a code without its digit", noCode},
       {"a code of another number", wrongDigit},
+      {"a code holding the abort key", abortKey},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
