@@ -15,8 +15,11 @@
 #include "editing/reformat.h"
 #include "editing/search.h"
 #include "editing/shaping.h"
+#include "files/dirlist.h"
 #include "files/files.h"
+#include "files/fileutil.h"
 #include "files/windows.h"
+#include "printing/printing.h"
 #include "screen/dialogs.h"
 #include "screen/menu.h"
 #include "screen/menustate.h"
@@ -24,6 +27,7 @@
 #include "screen/screen.h"
 #include "screen/status.h"
 #include "screen/videomodes.h"
+#include "settings/macros.h"
 #include "settings/settings.h"
 #include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
@@ -73,10 +77,14 @@ void EditK() {
     case 2: EditBlockBeginCommand(); break;  // B, F7
     case 3: EditBlockCopy(); break;          // C, Ctrl-F7
     case 4: Savefile(); break;               // D, F2
+    case 6: dosexit(""); break;              // F, Alt-S: the shell escape
+    case 7: runprogram(); break;             // G
     case 8: EditBlockHide(); break;          // H
     case 11: EditBlockEndCommand(); break;   // K, F8
     case 12: SpellingCheck(); break;         // L
     case 13: SetMarker(); break;             // M
+    case 14: CountWords(); break;            // N
+    case 16: PrintBlock(); break;            // P
     case 17: EditAbandonOpen(); break;       // Q, F3
     case 18: ReadBlock(); break;             // R
     case 19: Savefile(); break;              // S
@@ -124,6 +132,7 @@ void EditQ() {
     case 9: ToggleAutoIndent(); break;      // I
     case 10: GotoMarker(); break;           // J
     case 11: EditBottomBlock(); break;      // K
+    case 16: SetPrinterCodes(); break;      // P
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
     case 20: InsertTimeStamp(); break;      // T
@@ -137,13 +146,15 @@ void EditQ() {
 }
 
 void EditN() {
-  switch (SecondChar("^N")) {
+  uint8_t c = SecondChar("^N");
+  switch (c) {
     case 1: undelete(); break;          // A, Alt-F9
     case 2: unbackspace(); break;       // B, Alt-F10
     case 3:                             // C, Alt-E
       Defnorows = Toggle43lines();
       getflags();
       break;
+    case 4: getdirectory(); break;      // D, F4
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
     case 7:                             // G, F1: the menu with its Help list open
@@ -151,8 +162,15 @@ void EditN() {
       pulldownmenu();
       break;
     case 8: pulldownmenu(); break;      // H, F10
+    case 9: recordmacro(); break;       // I, Alt-M
     case 10: togglejustify(); break;    // J, Alt-J
+    case 11: repaginate(); break;       // K, Ctrl-F9
     case 12: WriteFile(false); break;   // L, Ctrl-F2
+    case 16: PrintFile(); break;        // P, F9
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+    case '9':                           // Alt-0 .. Alt-9
+      playmacro(c - '0');
+      break;
     default: break;
   }
 }

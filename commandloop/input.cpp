@@ -1,11 +1,17 @@
 // The type-ahead queue and its readers. Every key, typed or played from a macro, passes through
 // Pokechr, which is therefore the one place that catches the abort key, taps a recording macro
 // and notices overflow.
+//
+// The platform's key buffer (the BIOS buffer of the design) holds any number of keys, so a
+// key stays there until the queue has room for all the codes it may give: typing, a paste of
+// any size or keys held down never overflow the queue, and nothing typed is lost. Only played
+// input (EditUserpush) can still find the queue full.
 #include "commandloop/input.h"
 
 #include "commandloop/dispatch.h"
 #include "commandloop/textentry.h"
 #include "platform/platform.h"
+#include "printing/printing.h"
 #include "screen/asciichart.h"
 #include "screen/popup.h"
 #include "settings/macros.h"
@@ -21,9 +27,8 @@ uint16_t keycount = 0;
 namespace {
 constexpr uint8_t AbortKey = 21;  // ^U: never enters the queue
 constexpr uint8_t EnterKey = 13;
-constexpr uint8_t RecordedEnter = 254;
 constexpr uint8_t NoOperation = 255;
-constexpr size_t MaxRecordedCodes = 254;
+constexpr int MaxCodesPerKey = 2;  // a prefix and its code
 constexpr uint8_t AltAScan = 0x1E;
 
 struct ScanRow {
@@ -102,6 +107,7 @@ constexpr ScanRow scanTable[] = {
 };
 
 bool QueueEmpty() { return Circin == Circout; }
+int QueueRoom() { return Deftypahd - 1 - (Circin - Circout + Deftypahd) % Deftypahd; }
 }  // namespace
 
 void ResetInput() {
@@ -129,7 +135,10 @@ int TranslateScan(uint8_t scan, uint8_t out[2]) {
 }
 
 bool EditKeypressed() {
-  if (BiosKeyWaiting()) {
+  // The poll is made either way: it is also where the platform notices signals and hang-ups.
+  if (!BiosKeyWaiting()) {
+    PrintNextChar();  // a poll that finds no key sends a byte of a background print job
+  } else if (QueueRoom() >= MaxCodesPerKey) {
     BiosKey key = BiosReadKey();
     if (key.ch != 0) {
       Pokechr(key.ch);
@@ -139,8 +148,6 @@ bool EditKeypressed() {
       for (int i = 0; i < n; ++i) Pokechr(codes[i]);
     }
   }
-  // With no key waiting, a poll would also send one byte of a background print job; printing
-  // hooks in here when it exists.
   return !QueueEmpty();
 }
 
@@ -158,10 +165,9 @@ void Pokechr(uint8_t c) {
     if (tempmac.code.size() < MaxRecordedCodes) {
       tempmac.code.push_back(char(r));
     } else {
+      // The recording ends here, asking for its number and name; the key itself still counts.
       EditErrormsg(239);
-      // The macro commands end the recording here and ask for its number and name; until they
-      // exist, the recording simply stops.
-      recording = false;
+      recordmacro();
     }
   }
   Circbuf[Circin] = c;
@@ -183,7 +189,8 @@ void EditUserpush(const std::string& s) {
   i_EditUsercommandInput += int(s.size());
 }
 
-void EditWaitForKey() { BiosWaitForKey(-1); }
+// A running print job keeps the wait short, so that its bytes go on while the user thinks.
+void EditWaitForKey() { BiosWaitForKey(PrintWaitMs()); }
 
 uint8_t ReadChar() {
   // A left click answers as Enter while mouseenabled; that check joins this loop with the mouse.

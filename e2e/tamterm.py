@@ -6,9 +6,11 @@ the screen the emulator shows.
 import os
 import pty
 import select
+import shutil
 import signal
 import struct
 import fcntl
+import tempfile
 import termios
 import time
 
@@ -47,6 +49,10 @@ class Tam:
         environment = dict(os.environ)
         environment.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         environment.pop("COLORTERM", None)
+        # The user's own parameter and macro files would change what every test sees: unless
+        # the test names one, tam gets a configuration directory of its own.
+        self.own_config = tempfile.mkdtemp(prefix="tam-e2e-config-")
+        environment["XDG_CONFIG_HOME"] = self.own_config
         if env:
             environment.update(env)
         binary = os.path.abspath(binary)
@@ -64,6 +70,7 @@ class Tam:
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
+        self.output = bytearray()  # every byte tam has written to the terminal
         self.resize(rows, cols)
         self.exit_status = None
 
@@ -78,11 +85,11 @@ class Tam:
         """Reads whatever tam writes for a while and feeds it to the emulator."""
         end = time.time() + seconds
         while True:
-            left = end - time.time()
-            if left <= 0:
-                return
+            left = max(0.0, end - time.time())
             ready, _, _ = select.select([self.fd], [], [], left)
             if not ready:
+                if left <= 0:
+                    return
                 continue
             try:
                 data = os.read(self.fd, 65536)
@@ -90,11 +97,48 @@ class Tam:
                 return
             if not data:
                 return
+            self.output += data
             self.stream.feed(data)
 
     def send(self, data, settle=0.15):
         os.write(self.fd, data)
         self.pump(settle)
+
+    def send_all(self, data, timeout=120.0):
+        """Writes data of any size, reading what tam shows meanwhile, so that neither side waits
+        for the other; returns once the terminal has taken every byte."""
+        os.set_blocking(self.fd, False)
+        try:
+            end = time.time() + timeout
+            view = memoryview(data)
+            while view:
+                if time.time() > end:
+                    raise AssertionError("tam stopped taking input with %d bytes left" % len(view))
+                readable, writable, _ = select.select([self.fd], [self.fd], [], 0.5)
+                if readable:
+                    self.pump(0)
+                if writable:
+                    try:
+                        view = view[os.write(self.fd, view[:65536]):]
+                    except BlockingIOError:
+                        pass
+        finally:
+            os.set_blocking(self.fd, True)
+
+    def offer(self, data, seconds=0.5):
+        """Writes as much of data as the terminal takes within the time; returns that count."""
+        os.set_blocking(self.fd, False)
+        taken = 0
+        try:
+            end = time.time() + seconds
+            while taken < len(data) and time.time() < end:
+                try:
+                    taken += os.write(self.fd, data[taken:taken + 4096])
+                except BlockingIOError:
+                    self.pump(0.02)
+        finally:
+            os.set_blocking(self.fd, True)
+        return taken
 
     def type(self, text, settle=0.3):
         self.send(text.encode("utf-8"), settle)
@@ -135,6 +179,7 @@ class Tam:
         raise AssertionError("tam did not end; screen:\n" + self.dump())
 
     def close(self):
+        shutil.rmtree(self.own_config, ignore_errors=True)
         if self.exit_status is None:
             try:
                 os.kill(self.pid, signal.SIGKILL)

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -40,6 +41,33 @@ struct HeadlessConsole : ConsoleService {
   uint8_t KeyFlags() override { return keyFlags; }
   void WaitForKey(int timeoutMs) override;
   void IdleWait(int timeoutMs) override;
+
+  // Giving the terminal away: how often, whether it is away now, and what was written to it
+  // meanwhile ("\f" stands for a clearing). Outside, keys come from the same script.
+  int leaves = 0, returns = 0;
+  bool away = false;
+  std::string outside;
+  void Leave() override;
+  void Return() override;
+  void OutsideWrite(const std::string& text, int colour) override;
+  void OutsideClear() override;
+  bool OutsideKeyWaiting() override { return KeyWaiting(); }
+  void OutsideWaitKey() override { ReadKey(); }
+};
+
+// Programs that are not run: each call is recorded, and answers `result`. onRun, when set, acts
+// as the program would (for instance scribbling on the display) while the terminal is away.
+struct HeadlessProcess : ProcessService {
+  struct Call {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  std::vector<Call> calls;
+  int result = 0;
+  bool awayDuringRun = false;  // the console had been left when the last program ran
+  std::function<void()> onRun;
+  HeadlessConsole* console = nullptr;
+  int Run(const std::string& program, const std::vector<std::string>& args) override;
 };
 
 struct HeadlessClock : ClockService {

@@ -9,6 +9,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "settings/macros.h"
 
 namespace {
 constexpr int Enter = 13, Esc = 27, NoKey = 255;
@@ -174,7 +175,8 @@ int Getinput(int Width) {
 void pulldownmenu() {
   exitsignal = false;
   firsttime = true;
-  // The macro entries are rebuilt here from the macros once macros can be defined.
+  updatemacronames();
+  MacroMenuOpened();
   if (!InitMainMenu()) {
     ExitPulldown();
     return;

@@ -11,7 +11,9 @@
 #include "editing/reformat.h"
 #include "editing/search.h"
 #include "editing/shaping.h"
+#include "files/dirlist.h"
 #include "files/files.h"
+#include "files/fileutil.h"
 #include "files/windows.h"
 #include "printing/printing.h"
 #include "screen/asciichart.h"
@@ -20,6 +22,8 @@
 #include "screen/menustate.h"
 #include "screen/screen.h"
 #include "screen/videomodes.h"
+#include "settings/macros.h"
+#include "settings/paramfile.h"
 #include "settings/settings.h"
 #include "spelling/spellcheck.h"
 
@@ -29,11 +33,6 @@ namespace {
 void FlipTimedSaves() {
   b_TimedSaves = !b_TimedSaves;
   SetTimedSaveMenuItem();
-}
-
-void FlipPrinterPause() {
-  printpause = !printpause;
-  getflags();
 }
 
 void FlipFinalFormFeed() {
@@ -75,6 +74,11 @@ void ToggleVideoMode() {
   getflags();
 }
 
+void SetLoggedDirectory() { SetLoggedDrive(false); }
+void SetDataDirectory() { SetLoggedDrive(true); }
+void Copy() { CopyFile(true, CopySource, CopyTarget); }
+void Shell() { dosexit(""); }
+
 void Save() { Savefile(); }
 void SaveAs() { WriteFile(false); }
 void WriteBlock() { WriteFile(true); }
@@ -102,12 +106,16 @@ void DeleteBlock() {
   EditBackground();
 }
 
+template <int n>
+void PlayMacroItem() {
+  playmacro(n);
+}
+void ReadMacros() { readmacro(true); }
+void SaveParamFile() { SaveDefault(true, false); }
+void ReadParamFile() { readparams(true); }
+
 // ---- The table ------------------------------------------------------------------------------
 constexpr MenuMode L = LeaveFirst, S = StayInList, T = ThenLeave;
-constexpr const char* DirUtilities = "the directory utilities";
-constexpr const char* Printer = "printing";
-constexpr const char* ParamFile = "the parameter file";
-constexpr const char* Macros = "macros";
 
 const MenuCommand Unbound{nullptr, S, nullptr};
 
@@ -120,11 +128,11 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {EditAbandonOpen, L},      // Close: the same as Open
         {Save, T},                 // Save
         {SaveAs, T},               // save As
-        {nullptr, L, DirUtilities},  // Directory
-        {nullptr, S, DirUtilities},  // set Logged directory
-        {nullptr, S, DirUtilities},  // copY
-        {nullptr, S, DirUtilities},  // reName
-        {nullptr, S, DirUtilities},  // Erase
+        {getdirectory, L},         // Directory
+        {SetLoggedDirectory, S},   // set Logged directory
+        {Copy, S},                 // copY
+        {RenameFile, S},           // reName
+        {DeleteFile, S},           // Erase
         {FlipTimedSaves, T},       // auto saVe
         {exitfile, L},             // Quit
         {dispfilemenu, S},         // Help
@@ -132,19 +140,19 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
     {
         // Print
         {},
-        {nullptr, S, Printer},     // Print file
-        {FlipPrinterPause, S},     // priNter pause
+        {PrintFile, S},            // Print file
+        {togglepause, S},          // priNter pause
         {FlipFinalFormFeed, S},    // fInal form feed
         {settopmargin, S},         // Top margin
         {setbottommargin, S},      // Bottom margin
         {setpagelength, S},        // paGe length
         {LeftMargin, S},           // lEft margin
         {RightMargin, S},          // Right margin
-        {nullptr, L, Printer},     // repAginate
-        {nullptr, S, Printer},     // set printer Codes...
-        {nullptr, S, Printer},     // Set printer...
-        {nullptr, L, Printer},     // Mail merge...
-        {nullptr, T, ParamFile},   // saVe settings
+        {repaginate, L},           // repAginate
+        {SetPrinterCodes, S},      // set printer Codes...
+        {setoutputdevice, S},      // Set printer...
+        {MailMerge, L},            // Mail merge...
+        {SaveParamFile, T},        // saVe settings
         {dispPrint, S},            // Help
     },
     {
@@ -155,8 +163,8 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {CloseWindow, L},          // Close
         {zoomwindow, L},           // Zoom
         {ShowAsciiTable, T},       // Ascii chart
-        {nullptr, L, DirUtilities},  // Dos
-        {nullptr, L, DirUtilities},  // Run a program
+        {Shell, L},                // Dos
+        {runprogram, L},           // Run a program
         {dispwindow, S},           // Help
     },
     {
@@ -176,9 +184,9 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {GetColorOptions, S},      // Colors...
         {TimeStampOptions, S},     // time stamP options...
         {FlipReformatOptions, S},  // refOrmat options
-        {nullptr, S, DirUtilities},  // Default data directory
-        {nullptr, T, ParamFile},   // saVe parameter file
-        {nullptr, L, ParamFile},   // Read parameter file
+        {SetDataDirectory, S},     // Default data directory
+        {SaveParamFile, T},        // saVe parameter file
+        {ReadParamFile, L},        // Read parameter file
         {disppreferences, S},      // Help
     },
     {
@@ -213,18 +221,19 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {DeleteBlock, L},          // Delete
         {EditBlockHide, T},        // Hide
         {SpellingCheck, L},        // Spell check
-        {nullptr, T, DirUtilities},  // word couNt
+        {CountWords, T},           // word couNt
         {dispblock, S},            // Help
     },
     {
         // Macros: entries 1-10 play macros 0-9
         {},
-        {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros},
-        {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros},
-        {nullptr, L, Macros}, {nullptr, L, Macros},
-        {nullptr, L, Macros},      // Define a macro
-        {nullptr, T, Macros},      // Save macros
-        {nullptr, T, Macros},      // Read macros
+        {PlayMacroItem<0>, L}, {PlayMacroItem<1>, L}, {PlayMacroItem<2>, L},
+        {PlayMacroItem<3>, L}, {PlayMacroItem<4>, L}, {PlayMacroItem<5>, L},
+        {PlayMacroItem<6>, L}, {PlayMacroItem<7>, L}, {PlayMacroItem<8>, L},
+        {PlayMacroItem<9>, L},
+        {DefineMacroFromMenu, L},  // Define a macro
+        {savemacro, T},            // Save macros
+        {ReadMacros, T},           // Read macros
         {dispMacro, S},            // Help
     },
     {

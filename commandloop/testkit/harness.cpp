@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -10,6 +11,7 @@
 #include "editing/editstate.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/testkit/filefixture.h"
 #include "printing/printing.h"
 #include "screen/cursor.h"
 #include "screen/dialogs.h"
@@ -26,10 +28,21 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessPrinter testPrinter;
+HeadlessProcess process;
+
+// The user's own parameter and macro files, found in the configuration directory at start-up,
+// would change every test's editor: the test run has a configuration directory of its own.
+struct OwnConfigDir {
+  ScratchDir dir;
+  OwnConfigDir() { setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1); }
+} ownConfigDir;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessPrinter& TestPrinter() { return testPrinter; }
+HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -59,8 +72,13 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testPrinter = HeadlessPrinter{};
+  process = HeadlessProcess{};
+  process.console = &console;
   PlatformSetConsole(&console);
+  PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
+  PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);
