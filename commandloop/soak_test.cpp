@@ -174,7 +174,8 @@ std::string CheckStore() {
   if (beginlineno && endlineno)
     for (Plinedesc p = beginlineno; p != endlineno; p = p->Fwdlink) blockLines.insert(p);
   for (const auto& [p, stream] : lineStream)
-    if ((p->begincol != 0 || p->endcol != 0) && !blockLines.count(p)) return "a line outside the block marked";
+    if ((p->begincol != 0 || p->endcol != 0) && !blockLines.count(p))
+      return "a line outside the block marked";
   // Markers.
   for (int m = 1; m <= Maxmarker; ++m)
     if (Marker[m] && !lineStream.count(Marker[m])) return "marker " + std::to_string(m) + " off every text";
@@ -558,11 +559,13 @@ const Case Regressions[] = {
     {"Backspace just past the buffer of the block's begin line, which grows it",
      "{Down}|{Down}|{Down}|{Down}|{Down}|{Down}|{^O}i16{Enter}|{F7}|{Down}|{F8}|{Up}|{Backspace}"},
     {"Return with a left margin, joins back into the block's end line, Return above it",
-     "{Alt-L}3{Enter}|{Alt-R}60{Enter}|{F8}|{Enter}|{Enter}|{F8}|{Backspace}|{Backspace}|{Up}|{Enter}"},
+     "{Alt-L}3{Enter}|{Alt-R}60{Enter}|{F8}|{Enter}|{Enter}|{F8}|{Backspace}|{Backspace}|{Up}|"
+     "{Enter}"},
     {"Del at column 256 grows the buffer of a line marked to its end",
      "{Down}|{Down}|{F8}|{^O}i255{Enter}|{Right}|{Up}|{Up}|{F7}|{Del}"},
     {"a replacement makes room in a roomy line whose block lies past its text",
-     "{Ctrl-PgDn}|{Enter}|{^O}i200{Enter}|{Up}| |{F8}|{F10}ge|{^Y}|{F6}  {Enter}long replacement{Enter}n{Enter}"},
+     "{Ctrl-PgDn}|{Enter}|{^O}i200{Enter}|{Up}| |{F8}|{F10}ge|{^Y}|"
+     "{F6}  {Enter}long replacement{Enter}n{Enter}"},
     {"Return at the begin of an empty block, its end just left of it",
      "{F7}|{F8}|{Enter}"},
     {"Return left of a block end set without a begin",

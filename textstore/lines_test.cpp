@@ -301,7 +301,8 @@ TEST_F(LinesTest, ReturnCarriesTheBlockColumns) {
       {"a line inside the block, at column 1, margin 3", 0, 3, 2, 2, 1, -1, 1, -1, 0, 3, 3, 1, 1},
       {"the end line, at column 1, margin 3", 0, 3, 1, 2, 1, -1, 1, 4, 0, 2, 3, 1, 1},
       {"the end line, the block ending before column 1", 0, 3, 1, 0, 1, 0, 0, 0, 0, 1, 3, 1, 1},
-      {"an empty block, its end left of its begin, split between", 0, 6, 0, 5, 0, 0, 1, 0, 1, 1, 1, 0, 6},
+      {"an empty block, its end left of its begin, split between", 0, 6, 0, 5, 0, 0, 1, 0, 1, 1, 1, 0,
+       6},
       {"an end without a begin", -1, 0, 0, 8, 0, 0, 0, 4, -1, 1},
   };
   for (const Case& c : cases) {
