@@ -4,6 +4,7 @@
 #include "commandloop/input.h"
 
 #include "commandloop/dispatch.h"
+#include "commandloop/mouse.h"
 #include "commandloop/textentry.h"
 #include "platform/platform.h"
 #include "screen/asciichart.h"
@@ -185,9 +186,19 @@ void EditUserpush(const std::string& s) {
 
 void EditWaitForKey() { BiosWaitForKey(-1); }
 
+// A left-button release answers as Enter while mouseenabled, taking nothing from the queue.
+// The wheel means nothing here: its notches are let go as they come.
 uint8_t ReadChar() {
-  // A left click answers as Enter while mouseenabled; that check joins this loop with the mouse.
-  while (!EditKeypressed()) EditWaitForKey();
+  for (;;) {
+    if (mouseenabled) {
+      int x, y;
+      mouserelease(0, keycount, x, y);
+      if (keycount > 0) return EnterKey;
+    }
+    discardmousewheel();
+    if (EditKeypressed()) break;
+    EditWaitForKey();
+  }
   return EditGetinput();
 }
 

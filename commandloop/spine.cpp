@@ -4,10 +4,13 @@
 // directory, Init (globals, window pool, first window, defaults, first paint), and then the
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
 // character, or the idle recount of page and line, after an automatic save when one is due.
-// Macros, the parameter file, printing and the mouse join these steps as they are built.
+// A press of a mouse button is served before any key: it is the one action of its pass.
+// Macros, the parameter file and printing join these steps as they are built.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
+#include "commandloop/mousework.h"
 #include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
@@ -78,6 +81,7 @@ void preinit() {
   VideoModeRows = 25;
   Physcrrows = ModeScreenRows(VideoModeRows);
   VideoSetScreenRows(Physcrrows);
+  setmousexy(1, 1, VideoCols, Physcrrows);
 }
 
 void Editinitialize() {
@@ -175,6 +179,10 @@ void Init() {
   Defnorows = VideoModeRows;
   Flags = Graphics ? 1 : 0;
   getflags();
+  if (Mouse_Installed) {
+    ShowMouse();
+    setmouseposition(1, 1);
+  }
   // A second name opens in the second window as ^O O opens one; the first file's window is
   // the current one again afterwards.
   if (CommandLineArgs.size() > 1 && macro[0].code.size() < 2) {
@@ -222,6 +230,10 @@ void EditAutoSave() {
 void EditSchedule() {
   if (VideoTakeResize()) ScreenResized();
   EditAutoSave();
+  if (uint8_t a = mousework()) {
+    EditMouseAction(a);
+    return;
+  }
   if (EditKeypressed()) {
     EditClsinp();
     return;
@@ -261,8 +273,10 @@ void exitfile() {
     return;
   }
   if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
-  // The print job is stopped and the mouse pointer hidden here once printing and the mouse
-  // exist; the prompt history goes to the parameter file with the parameter file.
+  // The print job is stopped here once printing exists; the prompt history goes to the
+  // parameter file with the parameter file.
+  setmouseposition(1, 1);
+  HideMouse();
   ClearVideo(0x07);
   DosChdir(StartFilePath);
   BiosSetCursorPos(24, 1);
@@ -272,6 +286,8 @@ void exitfile() {
 
 void ProgramStart(const std::vector<std::string>& args) {
   CommandLineArgs = args;
+  Mouse_Error = InitMouse();
+  Mouse_Installed = Mouse_Error == MousePresent;
   ResetPrinting();
   i_PrintCount = 0;
   i_NumCopies = 1;
@@ -286,4 +302,7 @@ void ProgramRun() {
   while (!Rundown) EditSchedule();
 }
 
-void ProgramEnd() { VideoFlush(); }
+void ProgramEnd() {
+  HideMouse();
+  VideoFlush();
+}

@@ -7,6 +7,9 @@
 // Enter or Down (the current entry's list opens), Esc (the menu is left).
 // In a list: Up/Down (wrapping), Home/End, a hot letter or Enter (the item is chosen),
 // Left/Right (the neighbour's list opens), Esc (back to the bar).
+// The mouse gives these same keys (MenuMouseKey): pressing on the bar drops an entry's list,
+// the highlight follows a held button, a release on an item chooses it and one outside the
+// menu leaves it.
 #pragma once
 #include <string>
 
@@ -50,3 +53,18 @@ void ExitFromSubmenu(int Width);
 // passed over.
 constexpr int MenuHome = 256, MenuEnd = 257;
 int Getinput(int Width);
+// The menu key the mouse gives at this poll, or -1 for none. Rows and columns are the screen's.
+//   No list open: a release on the bar's row (3) is Enter, one below row 4 Esc; a button held
+//   on rows 1-3 over an entry other than the current one (or the first time) gives that
+//   entry's hot letter.
+//   A list open (Width wide at SubMenuPos, items on rows 5..): a release on the bar over
+//   another entry is Esc, one on an item chooses it (the highlight going there first, one item a
+//   poll), one anywhere else below row 4 is Esc and leaves the menu (exitsignal); a button held
+//   over another entry is Esc, one held on an item the highlight follows, Down or Up one item a
+//   poll; a wheel notch is Down or Up.
+// Beyond these, nothing (rows 1, 2 and 4 on their own mean nothing).
+int MenuMouseKey(int Width);
+// The bar entry whose columns hold column x (1..NoSubmenus): each reaches from the blank before
+// its text to two columns short of the next entry's text (the first from column 1, the last to
+// column 80).
+int MenuEntryAt(int x);

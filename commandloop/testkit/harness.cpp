@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
+#include "commandloop/mousework.h"
 #include "commandloop/spine.h"
 #include "editing/editstate.h"
 #include "editing/reformat.h"
@@ -26,10 +28,12 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessMouse testMouse;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessMouse& TestMouse() { return testMouse; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -49,6 +53,8 @@ void ResetAllSubsystems() {
   ResetSettings();
   ResetMacros();
   ResetSpelling();
+  ResetMouse();
+  ResetMousework();
   std::memset(VideoMem, 0, sizeof VideoMem);
 }
 
@@ -59,8 +65,12 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testMouse = HeadlessMouse{};
+  testMouse.present = start.mouse;
+  console.mouse = &testMouse;
   PlatformSetConsole(&console);
   PlatformSetClock(&testClock);
+  PlatformSetMouse(&testMouse);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);

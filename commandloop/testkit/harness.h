@@ -23,6 +23,7 @@ struct EditorStart {
   // Keys typed ahead of start-up. Left unset: Escape, answering the "Open File:" prompt, when no
   // file is named; nothing when one is.
   std::optional<std::string> startKeys;
+  bool mouse = true;  // a mouse reports to the editor (script entries such as "{Press 10 5}")
 };
 
 // Thrown by the headless console when the editor waits on an empty key script.
@@ -39,6 +40,7 @@ void StartEditor(const EditorStart& start = {});
 bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
+HeadlessMouse& TestMouse();
 
 // Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
 void Keys(std::string_view script);
