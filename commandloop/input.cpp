@@ -195,7 +195,7 @@ uint8_t ReadChar() {
       mouserelease(0, keycount, x, y);
       if (keycount > 0) return EnterKey;
     }
-    discardmousewheel();
+    discardmouseinput();
     if (EditKeypressed()) break;
     EditWaitForKey();
   }
@@ -205,6 +205,7 @@ uint8_t ReadChar() {
 uint8_t EditCtrlChar() {
   for (;;) {
     if (Abortcmd) return NoOperation;
+    discardmouseinput();
     if (EditKeypressed()) break;
     EditWaitForKey();
   }

@@ -59,7 +59,9 @@ void setmousexy(int x1, int y1, int x2, int y2) {
 
 int mousewheel() { return Mouse_Installed ? MouseGetWheel() : 0; }
 
-void discardmousewheel() { mousewheel(); }
+void discardmouseinput() {
+  if (Mouse_Installed) MouseForgetUnseen();
+}
 
 bool LeftButtonReleased() {
   uint16_t count = 0;

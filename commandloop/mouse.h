@@ -36,8 +36,8 @@ uint16_t mouserelease(int b, uint16_t& count, int& x, int& y);
 void setmousexy(int x1, int y1, int x2, int y2);
 // Notches of the wheel since the last call (positive towards the user), which clears them.
 int mousewheel();
-// Forgets the wheel's notches: a wait that does not scroll throws away the ones that came
-// meanwhile, so that they do not scroll the text once it is over.
-void discardmousewheel();
+// Forgets the wheel's notches and the presses no one has seen: a wait that has no use for the
+// mouse lets them go as they come, so that they do not act once it is over.
+void discardmouseinput();
 // True once for each release of the left button since the last call (a prompt's Enter).
 bool LeftButtonReleased();

@@ -213,7 +213,7 @@ uint8_t mousework() {
 
 void EditMouseAction(uint8_t a) {
   switch (a) {
-    case MouseMenu: pulldownmenu(); break;
+    case MouseMenu: pulldownmenu(mousex); break;
     case MouseArrowUp:
     case MouseArrowDown:
     case MousePageUp:

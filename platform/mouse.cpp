@@ -56,6 +56,7 @@ void MouseDriverApply(MouseDriverState& d, const MouseReport& r) {
       if (r.shift || !ValidButton(r.button) || !Inside(d, r.col, r.row)) return;
       MoveTo(d, r.col, r.row);
       d.buttons = uint16_t(d.buttons | Bit(r.button));
+      d.unseen = uint16_t(d.unseen | Bit(r.button));
       Count(d.press[r.button], d);
       return;
     case MouseReportKind::Release:
@@ -91,7 +92,9 @@ uint16_t MouseGetPosition(int& x, int& y) {
   MouseDriverState& d = Driver();
   x = d.x;
   y = d.y;
-  return d.buttons;
+  uint16_t state = d.buttons | d.unseen;
+  d.unseen = 0;
+  return state;
 }
 
 void MouseSetPosition(int x, int y) { MoveTo(mouseService->driver, x, y); }
@@ -118,4 +121,10 @@ int MouseGetWheel() {
   int w = d.wheel;
   d.wheel = 0;
   return w;
+}
+
+void MouseForgetUnseen() {
+  MouseDriverState& d = Driver();
+  d.wheel = 0;
+  d.unseen = 0;
 }

@@ -13,7 +13,9 @@
 //   - a release counts only for a button the driver saw go down, so a press that was refused
 //     never leaves a release behind that a prompt would take for Enter;
 //   - Shift with the mouse belongs to the terminal's own selection: a shifted press, move or
-//     wheel notch is not the editor's (a release still ends a hold the driver saw begin).
+//     wheel notch is not the editor's (a release still ends a hold the driver saw begin);
+//   - a press that is over before the position is read (press and release arriving together)
+//     still shows as held to the next position read, once, so a quick click is not lost.
 #pragma once
 #include <cstdint>
 
@@ -42,6 +44,7 @@ struct MouseCounter {
 struct MouseDriverState {
   int x = 1, y = 1;      // the pointer
   uint16_t buttons = 0;  // MouseLeftBit | MouseRightBit | MouseMiddleBit
+  uint16_t unseen = 0;   // buttons pressed since the last position read
   MouseCounter press[MouseButtonCount], release[MouseButtonCount];
   int wheel = 0;         // notches since the last read: positive towards the user (down)
   int minX = 1, minY = 1, maxX = 80, maxY = 50;
@@ -72,7 +75,8 @@ uint16_t MouseReset();
 // Functions 1 and 2: a terminal draws its own pointer, so these do nothing.
 inline void MouseShowPointer() {}
 inline void MouseHidePointer() {}
-// Function 3: the pointer's position; the result is the button state.
+// Function 3: the pointer's position; the result is the button state, with the buttons pressed
+// since the last read among the held ones.
 uint16_t MouseGetPosition(int& x, int& y);
 // Function 4: where the driver takes the pointer to be (within the range).
 void MouseSetPosition(int x, int y);
@@ -85,3 +89,6 @@ uint16_t MouseGetRelease(int b, uint16_t& count, int& x, int& y);
 void MouseSetRange(int x1, int y1, int x2, int y2);
 // The wheel's notches since the last call, which clears them: positive towards the user.
 int MouseGetWheel();
+// Forgets the wheel's notches and the presses no position read has seen: a wait that has no use
+// for the mouse lets them go, so that they do not act once it is over.
+void MouseForgetUnseen();

@@ -18,14 +18,13 @@ constexpr int HintColumn = 30, HintWidth = 22;
 
 int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
-// Clicks made before the menu opened (the release of the press that opened it still to come)
-// are not the menu's.
+// Releases and wheel notches from before the menu opened are not the menu's.
 void ForgetMouseClicks() {
   uint16_t count;
   int x, y;
   mouserelease(0, count, x, y);
-  discardmousewheel();
-  MenuReleaseItem = MenuWheel = 0;
+  mousewheel();
+  MenuReleaseItem = MenuClickEntry = MenuWheel = 0;
 }
 
 // Row 1 as the editor shows it, without the menu's hint.
@@ -137,7 +136,7 @@ void MoveOnBar(int& key) {
 // have switched to a window in the other mode.
 void ExitPulldown() {
   pulldown = false;
-  discardmousewheel();
+  discardmouseinput();
   SetCursorMode(PdSaveCursor);
   RestoreWindow(XPosition, YPosition + 1, BarWidth, BarHeight);
   BarBoxSlot = 0;
@@ -188,7 +187,7 @@ int Getinput(int Width) {
 //    1 (two passes after a hot letter, three after Left or Right in a list).
 // 3. Enter (an item was run) or Esc on the bar leaves the menu, unless an item of mode L has
 //    left it already.
-void pulldownmenu() {
+void pulldownmenu(int clickColumn) {
   exitsignal = false;
   firsttime = true;
   ForgetMouseClicks();
@@ -197,6 +196,7 @@ void pulldownmenu() {
     ExitPulldown();
     return;
   }
+  if (clickColumn > 0) MenuClickEntry = MenuEntryAt(clickColumn);
   DispESC();
   MenuStatus = 0;
   int key = NoKey;

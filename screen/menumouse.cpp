@@ -22,16 +22,26 @@ int ItemAt(int x, int y, int Width) {
 // One step of the highlight towards item k.
 int Towards(int k) { return k > CurrSelection ? Down : Up; }
 
+// A click that closed a list, or opened the menu, on another entry than the current one opens
+// that entry's list, as a press held there does; the first such press opens even the current
+// entry's.
 int BarKey(uint16_t state, int x, int y, bool released, int rx, int ry) {
+  int entry = 0;
+  if (MenuClickEntry != 0) {
+    entry = MenuClickEntry;
+    MenuClickEntry = 0;
+  } else if ((state & 7) != 0 && OnBar(y)) {
+    entry = MenuEntryAt(x);
+  }
+  if (entry != 0) {
+    bool first = firsttime;
+    firsttime = false;
+    if (entry != CurrSubmenu || first) return MenuData[entry].MenuChar;
+  }
   if (released) {
     if (ry == BarRow) return Enter;
     if (ry > ListBorderRow) return Esc;
   }
-  if ((state & 7) == 0 || !OnBar(y)) return -1;
-  int entry = MenuEntryAt(x);
-  bool first = firsttime;
-  firsttime = false;
-  if (entry != CurrSubmenu || first) return MenuData[entry].MenuChar;
   return -1;
 }
 
@@ -39,7 +49,11 @@ int ListKey(uint16_t state, int x, int y, bool released, int rx, int ry, int Wid
   if (released) {
     MenuReleaseItem = 0;
     if (OnBar(ry)) {
-      if (MenuEntryAt(rx) != CurrSubmenu) return Esc;
+      // The bar then opens the entry let go on (see BarKey).
+      if (MenuEntryAt(rx) != CurrSubmenu) {
+        MenuClickEntry = MenuEntryAt(rx);
+        return Esc;
+      }
     } else if (ry > ListBorderRow) {
       int k = ItemAt(rx, ry, Width);
       if (k == 0) {
@@ -83,7 +97,7 @@ int MenuMouseKey(int Width) {
   uint16_t count = 0;
   mouserelease(0, count, rx, ry);
   if (NoSelection == 0) {
-    discardmousewheel();
+    mousewheel();  // the wheel means nothing on the bar
     MenuReleaseItem = MenuWheel = 0;
     return BarKey(state, x, y, count > 0, rx, ry);
   }

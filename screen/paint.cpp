@@ -119,8 +119,10 @@ void EditElevator(Pwindesc W, int64_t above) {
     return;
   }
   if (EditKeypressed()) return;
-  int64_t before = 1 + above;
-  if (above < 0)
+  int64_t before = 1;
+  if (above >= 0)
+    before += above;
+  else
     for (Plinedesc p = W->Curline->Backlink; p; p = p->Backlink) ++before;
   if (EditKeypressed()) return;
   int64_t after = 1;

@@ -147,7 +147,7 @@ void enablemouseinput() {
   uint16_t count;
   int x, y;
   mouserelease(0, count, x, y);
-  discardmousewheel();
+  discardmouseinput();
 }
 
 void disablemouseinput() { mouseenabled = false; }
@@ -386,7 +386,7 @@ void DispESC() { EdFastWrite("Press ESC to exit menu", 1, 30, PLowColor >> 8); }
 // The mouse means nothing to these questions; the wheel's notches are let go as they come.
 uint8_t ReadKeyboardDirect() {
   for (;;) {
-    discardmousewheel();
+    discardmouseinput();
     if (BiosKeyWaiting()) break;
     BiosWaitForKey(-1);
   }
