@@ -15,7 +15,9 @@
 #include "editing/reformat.h"
 #include "editing/search.h"
 #include "editing/shaping.h"
+#include "files/dirlist.h"
 #include "files/files.h"
+#include "files/fileutil.h"
 #include "files/windows.h"
 #include "screen/dialogs.h"
 #include "screen/menu.h"
@@ -73,10 +75,13 @@ void EditK() {
     case 2: EditBlockBeginCommand(); break;  // B, F7
     case 3: EditBlockCopy(); break;          // C, Ctrl-F7
     case 4: Savefile(); break;               // D, F2
+    case 6: dosexit(""); break;              // F, Alt-S: the shell escape
+    case 7: runprogram(); break;             // G
     case 8: EditBlockHide(); break;          // H
     case 11: EditBlockEndCommand(); break;   // K, F8
     case 12: SpellingCheck(); break;         // L
     case 13: SetMarker(); break;             // M
+    case 14: CountWords(); break;            // N
     case 17: EditAbandonOpen(); break;       // Q, F3
     case 18: ReadBlock(); break;             // R
     case 19: Savefile(); break;              // S
@@ -144,6 +149,7 @@ void EditN() {
       Defnorows = Toggle43lines();
       getflags();
       break;
+    case 4: getdirectory(); break;      // D, F4
     case 5: edittopscreen(); break;     // E, Ctrl-Home
     case 6: editbottomscreen(); break;  // F, Ctrl-End
     case 7:                             // G, F1: the menu with its Help list open

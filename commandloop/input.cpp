@@ -1,6 +1,11 @@
 // The type-ahead queue and its readers. Every key, typed or played from a macro, passes through
 // Pokechr, which is therefore the one place that catches the abort key, taps a recording macro
 // and notices overflow.
+//
+// The platform's key buffer (the BIOS buffer of the design) holds any number of keys, so a
+// key stays there until the queue has room for all the codes it may give: typing, a paste of
+// any size or keys held down never overflow the queue, and nothing typed is lost. Only played
+// input (EditUserpush) can still find the queue full.
 #include "commandloop/input.h"
 
 #include "commandloop/dispatch.h"
@@ -25,6 +30,7 @@ constexpr uint8_t EnterKey = 13;
 constexpr uint8_t RecordedEnter = 254;
 constexpr uint8_t NoOperation = 255;
 constexpr size_t MaxRecordedCodes = 254;
+constexpr int MaxCodesPerKey = 2;  // a prefix and its code
 constexpr uint8_t AltAScan = 0x1E;
 
 struct ScanRow {
@@ -103,6 +109,7 @@ constexpr ScanRow scanTable[] = {
 };
 
 bool QueueEmpty() { return Circin == Circout; }
+int QueueRoom() { return Deftypahd - 1 - (Circin - Circout + Deftypahd) % Deftypahd; }
 }  // namespace
 
 void ResetInput() {
@@ -130,7 +137,8 @@ int TranslateScan(uint8_t scan, uint8_t out[2]) {
 }
 
 bool EditKeypressed() {
-  if (BiosKeyWaiting()) {
+  // The poll is made either way: it is also where the platform notices signals and hang-ups.
+  if (BiosKeyWaiting() && QueueRoom() >= MaxCodesPerKey) {
     BiosKey key = BiosReadKey();
     if (key.ch != 0) {
       Pokechr(key.ch);

@@ -19,7 +19,12 @@ void ResetInput();
 // A scan code without a meaning gives the single code 255.
 int TranslateScan(uint8_t scan, uint8_t out[2]);
 
+// Polls the keyboard once: when the queue has room for the codes of any key (two), one key
+// waiting in the platform's buffer is taken and appended (translated when extended); otherwise
+// it waits there. True when the queue holds codes after the poll.
 bool EditKeypressed();
+// Appends one code: ^U runs the abort instead; a full queue shows message 21 and drops the
+// code (only played input gets there); a recording macro taps it.
 void Pokechr(uint8_t c);
 uint8_t EditGetinput();
 void EditUserpush(const std::string& s);

@@ -60,6 +60,30 @@ TEST(TypeAhead, HoldsFiveHundredTenCodesAndReportsTheNext) {
   EXPECT_EQ(QueueContents(), "") << "a message empties the queue and the key is lost";
 }
 
+TEST(TypeAhead, KeysWaitInThePlatformBufferRatherThanOverflowTheQueue) {
+  // Every repaint polls the keyboard while it gives way to waiting keys; each poll that took a
+  // key once filled the queue faster than the commands emptied it.
+  StartEditor();
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 30000; ++i) lines.push_back("line " + std::to_string(i));
+  SetText(lines);
+  std::string keys;
+  for (int i = 0; i < 1000; ++i) keys += "{PgDn}";
+  Type(keys);
+  EXPECT_EQ(Curwin->Clineno, 1 + 1000 * (Curwin->Lastlineno - Curwin->Firstlineno - 1));
+  EXPECT_EQ(VideoRowBytes(1).find("overflow"), std::string::npos) << VideoRowBytes(1);
+
+  StartEditor();
+  for (int i = 0; i < 509; ++i) Pokechr('a');
+  Keys("{F2}b");
+  EXPECT_TRUE(EditKeypressed());
+  EXPECT_EQ(QueueContents().size(), 509u) << "no room for F2's two codes: it waits";
+  EXPECT_EQ(TestConsole().script.size(), 2u);
+  EditGetinput();
+  EditKeypressed();
+  EXPECT_EQ(QueueContents(), std::string(508, 'a') + "\x0B\x04");
+}
+
 TEST(TypeAhead, RecordingTapsEveryCodeWithEnterAs254) {
   StartEditor();
   recording = true;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
 #include "platform/keyparser.h"
@@ -52,3 +53,27 @@ static void BM_EscapeSequenceParseToDispatch(benchmark::State& state) {
   for (auto _ : state) Keystroke("\x1b[1;5P");  // Ctrl-F1: parsed, translated, dispatched
 }
 BENCHMARK(BM_EscapeSequenceParseToDispatch);
+
+// A 1 MB paste of short lines, from the terminal's bytes into the text, as fast as the editor
+// takes it: the keys wait in the console and move into the type-ahead queue as it has room.
+static void BM_PasteParseToText(benchmark::State& state) {
+  std::string paste = "\x1b[200~";
+  const char* words[] = {"alpha ", "beta ", "gamma ", "delta ", "epsilon "};
+  for (int n = 0; paste.size() < (size_t(1) << 20); ++n) {
+    paste += words[n % 5];
+    if (n % 11 == 10) paste += "\r";
+  }
+  paste += "\x1b[201~";
+  for (auto _ : state) {
+    state.PauseTiming();
+    Start();
+    SetText({""});
+    Curwin->Insertflag = Insert;
+    state.ResumeTiming();
+    KeyParserFeed(parserConsole.parser, reinterpret_cast<const uint8_t*>(paste.data()), paste.size(),
+                  parserConsole.now);
+    while (EditKeypressed()) EditClsinp();
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(paste.size()));
+}
+BENCHMARK(BM_PasteParseToText)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,8 @@
 #include "commandloop/usage.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -20,13 +22,17 @@ bool ParseNumber(const char* text, int& out) {
   return true;
 }
 
-bool SetMemory(const std::string& text, const char* source) {
+// Where the memory budget came from, for the message when it is too small to start.
+std::string memorySource = "the memory this machine has available";
+
+bool SetMemory(const std::string& text, const char* source, const char* sep) {
   size_t bytes = 0;
   if (!MemParseSize(text, bytes) || bytes == 0) {
     std::fprintf(stderr, "tam: %s: not a memory size: %s\n", source, text.c_str());
     return false;
   }
   MemSetLimit(bytes);
+  memorySource = std::string(source) + sep + text;
   return true;
 }
 }  // namespace
@@ -36,7 +42,7 @@ int main(int argc, char** argv) {
   TerminalOptions options;
   std::vector<std::string> args;
   std::string env = DosGetEnv("TAM_MEMORY");
-  if (!env.empty() && !SetMemory(env, "TAM_MEMORY")) return 2;
+  if (!env.empty() && !SetMemory(env, "TAM_MEMORY", "=")) return 2;
   bool optionsDone = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -51,7 +57,7 @@ int main(int argc, char** argv) {
       std::puts("tam 0.1");
       return 0;
     } else if (a.rfind("--memory=", 0) == 0) {
-      if (!SetMemory(a.substr(9), "--memory")) return 2;
+      if (!SetMemory(a.substr(9), "--memory", "=")) return 2;
     } else if (a.rfind("--esc-delay=", 0) == 0) {
       if (!ParseNumber(a.c_str() + 12, options.escTimeoutMs)) {
         std::fprintf(stderr, "tam: --esc-delay takes milliseconds, 0 to 10000: %s\n", a.c_str() + 12);
@@ -66,13 +72,22 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tam: at most two files, one for each window\n%s", UsageText().c_str());
     return 2;
   }
+  // Checked before the terminal is taken: without this much the editor could not even show
+  // a message.
+  if (!ProgramMemoryFits()) {
+    std::fprintf(stderr, "tam: %s is too little memory to start\n", memorySource.c_str());
+    return 1;
+  }
   std::string error;
   if (!TerminalStart(options, error)) {
     std::fprintf(stderr, "tam: %s\n", error.c_str());
     return 1;
   }
-  // Ended from outside (hang-up, SIGTERM): changed text is rescued to new files first.
+  // Ended from outside (a hang-up, a signal, a fault): changed text is rescued to new files.
   PlatformSetTerminateHook(EmergencyEnd);
+  PlatformSetFatalHook(EmergencyRescue);
+  static PosixProcess programs;  // the shell escape and ^K G
+  PlatformSetProcess(&programs);
   ProgramStart(args);
   ProgramRun();
   ProgramEnd();

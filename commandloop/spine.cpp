@@ -284,6 +284,13 @@ void exitfile() {
   Rundown = true;
 }
 
+bool ProgramMemoryFits() {
+  Plinedesc trial = EditMaktxtdes(16);
+  if (!trial) return false;
+  EditDestxtdes(trial);
+  return true;
+}
+
 void ProgramStart(const std::vector<std::string>& args) {
   CommandLineArgs = args;
   Mouse_Error = InitMouse();

@@ -24,6 +24,9 @@ void EditSchedule();
 void EditAutoSave();
 void exitfile();
 
+// Whether the memory budget holds what start-up cannot do without: the first window's line,
+// with the reserve that line storage keeps. Nothing stays allocated.
+bool ProgramMemoryFits();
 // Program entry steps 1 to 6 (everything before the main loop), the main loop, and step 8.
 void ProgramStart(const std::vector<std::string>& args);
 void ProgramRun();

@@ -102,6 +102,22 @@ TEST(Startup, ResizingBetweenTwentyFourAndTwentyFiveRowsMovesTheBottom) {
   EXPECT_EQ(VideoCell(25, 80).Ch, 0x19);
 }
 
+TEST(Startup, TheMemoryCheckRefusesABudgetTooSmallForTheFirstWindow) {
+  ResetAllSubsystems();
+  MemSetLimit(4096);
+  EXPECT_FALSE(ProgramMemoryFits());
+  MemSetLimit(64 << 10);
+  EXPECT_TRUE(ProgramMemoryFits());
+  EXPECT_EQ(MemAllocated(), 0u) << "the check keeps nothing";
+  // What passes the check starts: the first window is made, and the prompts that find no
+  // room for their boxes say so instead.
+  EditorStart start;
+  start.memory = 6 << 10;
+  start.startKeys = "{Esc}{Pause}{Esc}";
+  StartEditor(start);
+  ASSERT_NE(Curwin, nullptr);
+}
+
 TEST(Shutdown, ExitEndsTheRunAndClearsTheScreen) {
   StartEditor();
   Type("{^K}x");

@@ -64,6 +64,7 @@ class Tam:
             finally:
                 os._exit(127)
         self.pid, self.fd = pid, fd
+        self.output = bytearray()  # every byte tam has written to the terminal
         self.resize(rows, cols)
         self.exit_status = None
 
@@ -78,11 +79,11 @@ class Tam:
         """Reads whatever tam writes for a while and feeds it to the emulator."""
         end = time.time() + seconds
         while True:
-            left = end - time.time()
-            if left <= 0:
-                return
+            left = max(0.0, end - time.time())
             ready, _, _ = select.select([self.fd], [], [], left)
             if not ready:
+                if left <= 0:
+                    return
                 continue
             try:
                 data = os.read(self.fd, 65536)
@@ -90,11 +91,48 @@ class Tam:
                 return
             if not data:
                 return
+            self.output += data
             self.stream.feed(data)
 
     def send(self, data, settle=0.15):
         os.write(self.fd, data)
         self.pump(settle)
+
+    def send_all(self, data, timeout=120.0):
+        """Writes data of any size, reading what tam shows meanwhile, so that neither side waits
+        for the other; returns once the terminal has taken every byte."""
+        os.set_blocking(self.fd, False)
+        try:
+            end = time.time() + timeout
+            view = memoryview(data)
+            while view:
+                if time.time() > end:
+                    raise AssertionError("tam stopped taking input with %d bytes left" % len(view))
+                readable, writable, _ = select.select([self.fd], [self.fd], [], 0.5)
+                if readable:
+                    self.pump(0)
+                if writable:
+                    try:
+                        view = view[os.write(self.fd, view[:65536]):]
+                    except BlockingIOError:
+                        pass
+        finally:
+            os.set_blocking(self.fd, True)
+
+    def offer(self, data, seconds=0.5):
+        """Writes as much of data as the terminal takes within the time; returns that count."""
+        os.set_blocking(self.fd, False)
+        taken = 0
+        try:
+            end = time.time() + seconds
+            while taken < len(data) and time.time() < end:
+                try:
+                    taken += os.write(self.fd, data[taken:taken + 4096])
+                except BlockingIOError:
+                    self.pump(0.02)
+        finally:
+            os.set_blocking(self.fd, True)
+        return taken
 
     def type(self, text, settle=0.3):
         self.send(text.encode("utf-8"), settle)

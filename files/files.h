@@ -49,6 +49,9 @@ extern ReadReport LastRead;
 extern const char* const ChangedOnDiskQuestion;
 extern const char* const DeletedOnDiskQuestion;
 extern const char* const FormQuestionEnd;  // after the message that names the change
+// The question opening a file asks when a rescue copy is newer: the first %s is the copy's
+// name, the second its date and time.
+extern const char* const RescueOfferQuestion;
 
 void ResetFiles();
 
@@ -92,7 +95,7 @@ void ProcessFileName(std::string& name);
 // The backup name: the whole name with ".BAK" appended.
 std::string BackupName(const std::string& name);
 
-// ---- Rescue on hang-up or termination --------------------------------------------------------
+// ---- Rescue when the editor is ended from outside ---------------------------------------------
 // Writes each changed text (current window, and the other one when SecondWindow) to a new file
 // beside its work file, "<name>.tam-saved" (".1", ".2" ... added when taken); an unnamed text
 // goes to the configuration directory as "NONAME.tam-saved". Never replaces a file and never
@@ -100,3 +103,13 @@ std::string BackupName(const std::string& name);
 std::vector<std::string> EmergencySave();
 // The terminate hook: EmergencySave, the terminal given back, the lines on stderr, the end.
 void EmergencyEnd(int sig);
+// The fatal hook, run after a fatal signal with the terminal already given back (in a child
+// process of the dying editor): EmergencySave and the lines on stderr.
+void EmergencyRescue(int sig);
+// The newest rescue copy of path (path + ".tam-saved", ".1" ...) written later than path, or
+// any when path does not exist: its name and modification time (nanoseconds since 1970).
+// False when there is none.
+bool NewerRescueCopy(const std::string& path, std::string& copy, int64_t& when);
+// On opening path: when NewerRescueCopy finds a copy, asks on the open box's question row
+// whether to open it instead, naming it and its time. True (copy set) for Y; N or Esc: false.
+bool OfferRescueCopy(const std::string& path, std::string& copy);

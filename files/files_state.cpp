@@ -25,6 +25,7 @@ ReadReport LastRead;
 const char* const ChangedOnDiskQuestion = "File was changed on disk. Save over it (Y/N)? ";
 const char* const DeletedOnDiskQuestion = "File was deleted on disk. Save it again (Y/N)? ";
 const char* const FormQuestionEnd = ". Save (Y/N)? ";
+const char* const RescueOfferQuestion = "Open rescue copy %s of %s instead (Y/N)?";
 
 void ResetFiles() {
   b_DoBackups = true;

@@ -1,30 +1,49 @@
-// Rescue copies of changed texts when the editor is ended from outside (hang-up, SIGTERM):
-// written beside the work file under a new name, never over anything.
+// Rescue copies of changed texts when the editor is ended from outside (a hang-up, any signal
+// that would end it, a fatal one): written beside the work file under a new name, never over
+// anything; and the offer of such a copy when its file is opened again.
 #include <cstdio>
 #include <cstdlib>
 
+#include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "files/linewriter.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "platform/terminal.h"
 #include "screen/popup.h"
+#include "screen/screen.h"
 #include "textstore/textstore.h"
 
 namespace {
 constexpr int NameTaken = 80;
+constexpr int MaxCopies = 1000;   // NAME.tam-saved, then .1 up to .999
+constexpr int CopyGapsSeen = 8;   // copies deleted by hand leave gaps; this many end the search
+constexpr uint8_t Esc = 27;
+
+// The rescue's report lines; the offer (RescueOfferQuestion) is asked on the open box's
+// question row.
+const char* const UnnamedText = "the unnamed text";
+const char* const ChangedText = "the changed text of ";
+const char* const SavedText = " was saved in ";
+const char* const NotSavedText = " could not be saved: ";
+constexpr int OfferRow = 23, OfferCol = 3, OfferWidth = 76;
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string CopyName(const std::string& stem, int n) {
+  return stem + ".tam-saved" + (n ? "." + std::to_string(n) : "");
+}
+
 // Writes the text to a new file named stem + ".tam-saved" (+ ".1", ".2" ... while taken).
 int WriteRescue(Plinedesc first, const TextForm& form, const std::string& stem, std::string& saved) {
   int code = NameTaken;
-  for (int n = 0; n < 1000 && code == NameTaken; ++n) {
-    saved = stem + ".tam-saved" + (n ? "." + std::to_string(n) : "");
+  for (int n = 0; n < MaxCopies && code == NameTaken; ++n) {
+    saved = CopyName(stem, n);
     DosHandle h;
     code = DosCreateNew(saved, h);
     if (code != 0) continue;
@@ -53,11 +72,26 @@ std::string RescueText(Plinedesc first, const TextForm& form, const std::string&
       code = WriteRescue(first, form, configDir + "/" + BaseName(name), saved);
     }
   }
-  std::string what = name.empty() ? "the unnamed text" : "the changed text of " + name;
-  if (code == 0) return "tam: " + what + " was saved in " + saved;
+  std::string what = name.empty() ? UnnamedText : ChangedText + name;
+  if (code == 0) return "tam: " + what + SavedText + saved;
   std::string message;
   EditMessage(code, message);
-  return "tam: " + what + " could not be saved: " + message;
+  return "tam: " + what + NotSavedText + message;
+}
+
+void Tell(const std::vector<std::string>& report) {
+  for (const std::string& line : report) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+
+int64_t WrittenAt(const DosFileStamp& s) { return s.mtimeSec * 1000000000 + s.mtimeNsec; }
+
+std::string TwoDigits(int n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); }
+
+std::string ShownTime(int64_t ns) {
+  DosDateTime t = DosLocalTime(ns);
+  return std::to_string(t.year) + "-" + TwoDigits(t.month) + "-" + TwoDigits(t.day) + " " +
+         TwoDigits(t.hour) + ":" + TwoDigits(t.minute);
 }
 }  // namespace
 
@@ -74,13 +108,61 @@ std::vector<std::string> EmergencySave() {
   return report;
 }
 
+// The copies first: giving the terminal back may wait on it, and the text must not.
 void EmergencyEnd(int sig) {
   static bool ending = false;
   if (ending) return;  // already on the way out
   ending = true;
   std::vector<std::string> report = EmergencySave();
   TerminalStop();
-  for (const std::string& line : report) std::fprintf(stderr, "%s\n", line.c_str());
-  std::fflush(stderr);
+  Tell(report);
   std::_Exit(128 + sig);
+}
+
+void EmergencyRescue(int sig) { Tell(EmergencySave()); }
+
+bool NewerRescueCopy(const std::string& path, std::string& copy, int64_t& when) {
+  DosFileStamp file = DosStampOf(path);
+  int64_t fileTime = WrittenAt(file);
+  bool found = false;
+  for (int n = 0, gaps = 0; n < MaxCopies && gaps < CopyGapsSeen; ++n) {
+    std::string name = CopyName(path, n);
+    DosFileStamp stamp = DosStampOf(name);
+    if (!stamp.present || !DosFileExists(name)) {
+      ++gaps;
+      continue;
+    }
+    gaps = 0;
+    int64_t t = WrittenAt(stamp);
+    if ((!file.present || t > fileTime) && (!found || t > when)) {
+      copy = name;
+      when = t;
+      found = true;
+    }
+  }
+  return found;
+}
+
+// The question names the copy and its time; a long name loses its front, where it repeats
+// the file's own name shown above it.
+bool OfferRescueCopy(const std::string& path, std::string& copy) {
+  int64_t when;
+  if (!NewerRescueCopy(path, copy, when)) return false;
+  std::string pattern = RescueOfferQuestion;
+  size_t nameAt = pattern.find("%s");
+  std::string before = pattern.substr(0, nameAt);
+  std::string after = pattern.substr(nameAt + 2);
+  after.replace(after.find("%s"), 2, ShownTime(when));
+  std::string name = NameToScreen(BaseName(copy));
+  size_t room = OfferWidth - before.size() - after.size();
+  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
+  std::string question = before + name + after;
+  question.resize(OfferWidth, ' ');
+  EdFastWrite(question, OfferRow, OfferCol, WNormColor >> 8);
+  uint8_t c;
+  do {
+    c = ReadChar();
+    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
+  } while (c != 'Y' && c != 'N' && c != Esc);
+  return c == 'Y';
 }

@@ -1,8 +1,11 @@
 // Rescue copies made when the editor is ended from outside: where they go, that they never
-// replace anything, and which texts get one.
+// replace anything, which texts get one, and how opening the file offers the newest one back.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
@@ -96,5 +99,109 @@ TEST_F(RescueTest, AFileInADirectoryThatCannotBeWrittenIsRescuedToTheConfigurati
   EXPECT_EQ(EmergencySave(), std::vector<std::string>{"tam: the changed text of /proc/doc.txt was saved in " +
                                                       config + "/doc.txt.tam-saved"});
   EXPECT_EQ(ReadBytes(config + "/doc.txt.tam-saved"), "rescued\r\n");
+}
+
+// ---- The offer on opening ------------------------------------------------------------------
+
+void SetWritten(const std::string& path, time_t when) {
+  timespec times[2] = {{when, 0}, {when, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::string Shown(time_t when) {
+  tm t{};
+  localtime_r(&when, &t);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &t);
+  return buf;
+}
+
+std::string Question(const std::string& name, time_t when) {
+  std::string q = "Open rescue copy " + name + " of " + Shown(when) + " instead (Y/N)?";
+  q.resize(76, ' ');
+  return q;
+}
+
+constexpr time_t Noon = 1766400000;  // a day in December 2025
+
+class RescueOfferTest : public RescueTest {
+ protected:
+  std::string doc;
+  void SetUp() override {
+    RescueTest::SetUp();
+    doc = dir / "doc.txt";
+    WriteBytes(doc, "on disk\n");
+    SetWritten(doc, Noon);
+  }
+  // Starts the editor on doc, stopping where it waits at the question (if it asks).
+  bool AsksOnOpening() {
+    EditorStart start;
+    start.args = {doc};
+    start.startKeys = "";
+    return StartEditorUntilWait(start);
+  }
+};
+
+TEST_F(RescueOfferTest, TheNewestCopyLaterThanTheFileIsOfferedByNameAndTime) {
+  WriteBytes(doc + ".tam-saved", "first rescue\r\n");
+  SetWritten(doc + ".tam-saved", Noon + 60);
+  WriteBytes(doc + ".tam-saved.2", "newest rescue\r\n");  // .1 was deleted by hand
+  SetWritten(doc + ".tam-saved.2", Noon + 3600);
+  WriteBytes(doc + ".tam-saved.3", "older than the file\r\n");
+  SetWritten(doc + ".tam-saved.3", Noon - 60);
+  ASSERT_TRUE(AsksOnOpening());
+  EXPECT_EQ(VideoRowBytes(23).substr(2, 76), Question("doc.txt.tam-saved.2", Noon + 3600));
+}
+
+TEST_F(RescueOfferTest, YesBringsTheCopysTextUnderTheFilesNameToBeSaved) {
+  WriteBytes(doc + ".tam-saved", "rescued\r\ntext\r\n");
+  SetWritten(doc + ".tam-saved", Noon + 60);
+  EditorStart start;
+  start.args = {doc};
+  start.startKeys = "y";
+  StartEditor(start);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"rescued", "text"}));
+  EXPECT_EQ(WorkFilename, doc);
+  EXPECT_TRUE(EditChangeFlag) << "the file does not hold this text yet";
+  Type("{F2}");
+  EXPECT_EQ(ReadBytes(doc), "rescued\r\ntext\r\n");
+  EXPECT_EQ(ReadBytes(BackupName(doc)), "on disk\n");
+  EXPECT_EQ(ReadBytes(doc + ".tam-saved"), "rescued\r\ntext\r\n") << "the copy stays";
+}
+
+TEST_F(RescueOfferTest, NoOrEscapeOpensTheFileAndLeavesTheCopy) {
+  WriteBytes(doc + ".tam-saved", "rescued\r\n");
+  SetWritten(doc + ".tam-saved", Noon + 60);
+  for (const char* answer : {"n", "{Esc}"}) {
+    EditorStart start;
+    start.args = {doc};
+    start.startKeys = std::string("x") + answer;  // other keys do not answer
+    StartEditor(start);
+    EXPECT_EQ(TextLines(), (std::vector<std::string>{"on disk"})) << answer;
+    EXPECT_FALSE(EditChangeFlag) << answer;
+  }
+  EXPECT_EQ(ReadBytes(doc + ".tam-saved"), "rescued\r\n");
+}
+
+TEST_F(RescueOfferTest, NoCopyOrOnlyOlderOnesOpenTheFileWithoutAsking) {
+  EXPECT_FALSE(AsksOnOpening());
+  WriteBytes(doc + ".tam-saved", "old rescue\r\n");
+  SetWritten(doc + ".tam-saved", Noon - 1);
+  EXPECT_FALSE(AsksOnOpening());
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"on disk"}));
+}
+
+TEST_F(RescueOfferTest, AFileNeverSavedIsOfferedItsCopyInsteadOfBeingCreatedEmpty) {
+  std::string fresh = dir / "fresh.txt";
+  WriteBytes(fresh + ".tam-saved", "typed before the hang-up\r\n");
+  EditorStart start;
+  start.args = {fresh};
+  start.startKeys = "y";
+  StartEditor(start);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"typed before the hang-up"}));
+  EXPECT_EQ(WorkFilename, fresh);
+  Type("{F2}");
+  EXPECT_EQ(ReadBytes(fresh), "typed before the hang-up\r\n");
+  EXPECT_FALSE(Exists(BackupName(fresh)));
 }
 }  // namespace

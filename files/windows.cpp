@@ -6,6 +6,7 @@
 
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
+#include "files/dirlist.h"
 #include "files/files.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
@@ -24,7 +25,6 @@ constexpr int WindowSizeTooSmallMsg = 22;
 constexpr int OnlyWindowMsg = 23;
 constexpr int NoMemoryMsg = 35;
 constexpr int MaxWindowsMsg = 220;
-constexpr int NoDirectoryListMsg = 244;
 constexpr int ShownAsBytesMsg = 252;
 constexpr int PromptRow = 10;
 constexpr uint8_t Esc = 27;
@@ -132,9 +132,11 @@ void CloseOpenBox() {
   SetCursorForInsertflag();
 }
 
-// Step 6 of opening: what the probe of the file found decides what happens.
+// Step 6 of opening: what the probe of the file found decides what happens. A rescue copy
+// newer than the file (or of a file never saved) is offered first: taken, its text comes in
+// under the file's name and stays changed (rescued), for a save to put it in the file.
 // Returns false when opening ends here (the error path has already closed and repainted).
-bool ProbeAndRead() {
+bool ProbeAndRead(bool& rescued) {
   FileForm = TextForm{};
   DosHandle probe;
   iocode = DosOpenRead(WorkFilename, probe);
@@ -151,15 +153,19 @@ bool ProbeAndRead() {
     EditRepaintAll();
     return false;
   }
-  if (iocode == 0) {
-    FileExist = true;
+  std::string copy;
+  rescued = OfferRescueCopy(WorkFilename, copy);
+  if (iocode == 0 || rescued) {
+    FileExist = iocode == 0;
     EdFastWrite(Padded("Reading the file. Please wait...", 50), OpenY + 2, 3, WNormColor >> 8);
     // A large file takes a moment: the notice is shown now, not when the editor next waits.
     VideoFlush();
     IOSave = 0;
     Abortcmd = false;
-    EditFileRead(WorkFilename);
+    EditFileRead(rescued ? copy : WorkFilename);
     FileForm = LastRead.form;
+    // The file itself, as the user chose to replace it, is what a save goes over.
+    if (rescued) FileForm.disk = DosStampOf(WorkFilename);
     if (IOSave != 0 || Abortcmd) {
       // Only part of the file is in the text (^U, short memory, a read error). Saved under the
       // file's name it would cut the file short, so the text keeps no name until given one.
@@ -168,6 +174,7 @@ bool ProbeAndRead() {
       NoWorkfile = true;
       return true;
     }
+    if (rescued) Curwin->Filename = WorkFilename;
     NoWorkfile = false;
     // What a save could not write back as it was read is said once, now; the first save asks.
     if (FileForm.askFirst != 0) ErrorCheck(FileForm.askFirst);
@@ -199,10 +206,12 @@ void EditRepaintAll() {
 }
 
 // 1. The box, with the name asked for (ask) or just shown.
-// 2. A wildcard name is a directory mask for the directory list.
+// 2. A wildcard name (unless the name is taken as it is) is a directory mask: the directory
+//    list shows what it matches.
 // 3. The expanded name is probed: a file is read, a missing one may be created, an error is
 //    shown and leaves the window unnamed.
-void OpenFile(bool ask, bool repaint) {
+namespace {
+void OpenNamed(bool ask, bool repaint, bool masks) {
   MakeWindow(OpenX, OpenY, OpenW, OpenH);
   CharFilter = OpenFileCharFilter;
   EdFastWrite("Open File:", OpenY + 1, 3, WNormColor >> 8);
@@ -217,14 +226,13 @@ void OpenFile(bool ask, bool repaint) {
   }
   SetCursorMode(CursorOff);
   if (WorkFilename == std::string(1, char(Esc))) WorkFilename.clear();
-  if (WorkFilename.find_first_of("*?") != std::string::npos) {
+  if (masks && WorkFilename.find_first_of("*?") != std::string::npos) {
     CloseOpenBox();
     DirMask = WorkFilename;
+    // The mask is no name for the text: a save must not create a file called "*.txt".
     WorkFilename.clear();
-    // The directory list opens here with the directory commands; until then the mask is kept
-    // and the user is told that no list can be shown.
-    EditErrormsg(NoDirectoryListMsg);
-    EditRepaintAll();
+    getdirectory();
+    if (repaint) EditRepaintAll();
     return;
   }
   ExpandWorkFilename();
@@ -234,10 +242,19 @@ void OpenFile(bool ask, bool repaint) {
     EditRepaintAll();
     return;
   }
-  if (!ProbeAndRead()) return;
-  EditChangeFlag = false;
+  bool rescued = false;
+  if (!ProbeAndRead(rescued)) return;
+  EditChangeFlag = rescued;
   CloseOpenBox();
   if (repaint) EditRepaintAll();
+}
+}  // namespace
+
+void OpenFile(bool ask, bool repaint) { OpenNamed(ask, repaint, true); }
+
+void OpenListedFile(const std::string& name) {
+  WorkFilename = name;
+  OpenNamed(false, true, false);
 }
 
 bool OKtoAbandon() {

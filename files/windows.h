@@ -11,12 +11,16 @@
 #include "textstore/textstore.h"
 
 // Loads a file into the current window: asks for its name when ask is set, else opens
-// WorkFilename. A name with * or ? is a directory mask; a name that does not exist asks whether
-// to create it. The prompt, the probe's errors and the questions all leave the text as it was.
-// A file read becomes the text with its FileForm; what a save would change is named in one
-// message (or that UTF-8 is shown as bytes). A file read only in part leaves the text unnamed.
+// WorkFilename. A name with * or ? is a directory mask: the directory list opens on it. A name
+// that does not exist asks whether to create it. The prompt, the probe's errors and the
+// questions all leave the text as it was. A file read becomes the text with its FileForm; what a
+// save would change is named in one message (or that UTF-8 is shown as bytes). A file read only
+// in part leaves the text unnamed.
 // Without repaint a file read in is left for the caller to paint.
 void OpenFile(bool ask, bool repaint = true);
+// Opens a file chosen from the directory list, as OpenFile without asking: the name is taken as
+// it is ('*' and '?' are part of it).
+void OpenListedFile(const std::string& name);
 // True when the text is unchanged or the user answers Y to "Abandon changes (Y/N)? ".
 bool OKtoAbandon();
 // Empties the current text (a name of its own only while Closing); unnamed and unchanged after.

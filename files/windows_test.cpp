@@ -141,16 +141,25 @@ TEST_F(Windows, NewFileIsCreatedOnlyWhenTheUserSaysSo) {
   }
 }
 
-TEST_F(Windows, WildcardNameKeepsTheMaskAndOpensNothing) {
+TEST_F(Windows, WildcardNameOpensTheDirectoryListOnThatMask) {
+  Write("one.txt", "first\r\n");
+  Write("two.txt", "second\r\n");
+  Write("other.c", "int x;\r\n");
   EditorStart start;
   start.startKeys = Path("*.txt") + "{Enter}";
   ASSERT_TRUE(StartEditorUntilWait(start));
-  EXPECT_TRUE(ScreenShows("Directory list not available - Press ESC"));
-  start.startKeys = Path("*.txt") + "{Enter}{Pause}{Esc}";
+  EXPECT_TRUE(ScreenShows("Directory mask:   " + Path("*.txt")));
+  // Esc in the list leaves the window empty: the mask is no file name.
+  start.startKeys = Path("*.txt") + "{Enter}{Enter}{Esc}";
   StartEditor(start);
   EXPECT_EQ(DirMask, Path("*.txt"));
   EXPECT_EQ(WorkFilename, "");
   EXPECT_TRUE(NoWorkfile);
+  // Down and Enter open the second name.
+  start.startKeys = Path("*.txt") + "{Enter}{Enter}{Down}{Enter}";
+  StartEditor(start);
+  EXPECT_EQ(WorkFilename, Path("two.txt"));
+  EXPECT_EQ(TextLines(), Lines{"second"});
 }
 
 TEST_F(Windows, APartlyReadFileIsNotSavedOverTheWholeOne) {

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/signals.h"
+
 namespace {
 constexpr int FileExistsCode = 80;
 using dosfile::CreateExclusive;
@@ -37,6 +39,7 @@ int DosErrorFromErrno(int err, DosOp op, const std::string& path) {
     case EACCES: case EPERM: case EISDIR: case ETXTBSY: return 5;
     case EXDEV: return 17;
     case EROFS: return 150;
+    case ENXIO: return 152;  // a pipe or device with nothing on its other side: "not ready"
     case ENOSPC: case EDQUOT: case EFBIG: return 101;
     case EIO: return op == DosOp::Read ? 100 : 101;
     default: return op == DosOp::Read ? 100 : op == DosOp::Write ? 101 : 5;
@@ -127,11 +130,16 @@ int DosWriteBlock(DosHandle handle, const void* data, size_t n) {
   const char* p = static_cast<const char*>(data);
   while (n > 0) {
     ssize_t w = write(handle, p, n);
-    if (w < 0 && errno == EINTR) continue;
+    // A write to a pipe or device may wait for ever: a signal that ends the program ends it.
+    if (w < 0 && errno == EINTR) {
+      PlatformInterrupted();
+      continue;
+    }
     if (w < 0) return DosErrorFromErrno(errno, DosOp::Write, "");
     if (w == 0) return 101;
     p += w;
     n -= size_t(w);
+    if (n > 0) PlatformInterrupted();  // cut short by a signal
   }
   return 0;
 }

@@ -1,8 +1,10 @@
 // DOS error numbers from errno, and the safe replacement's handling of what is not a plain file.
 #include "platform/dosfile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -29,7 +31,8 @@ TEST(DosErrors, ErrnoGivesTheDosNumbers) {
                {EIO, DosOp::Write, "", 101},
                {ENOSPC, DosOp::Write, "", 101},
                {EFBIG, DosOp::Write, "", 101},
-               {EROFS, DosOp::Open, "", 150}};
+               {EROFS, DosOp::Open, "", 150},
+               {ENXIO, DosOp::Open, "", 152}};
   for (auto& c : cases) EXPECT_EQ(DosErrorFromErrno(c.err, c.op, c.path), c.dos) << c.err;
 }
 
@@ -43,6 +46,27 @@ TEST(DosSave, ADeviceIsWrittenInPlaceNotReplaced) {
   ASSERT_EQ(stat("/dev/null", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
   EXPECT_FALSE(Exists("/dev/null.BAK"));
+}
+
+TEST(DosSave, APipeNobodyReadsIsRefusedAtOnceAndOneWithAReaderIsWritten) {
+  ScratchDir dir;
+  std::string fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  alarm(10);  // were the open to wait for a reader, the test ends here
+  DosSaveFile f;
+  EXPECT_EQ(DosSaveBegin(fifo, "", nullptr, f), 152);
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(DosSaveBegin(fifo, "", nullptr, f), 0);
+  alarm(0);
+  EXPECT_TRUE(f.inPlace);
+  EXPECT_EQ(fcntl(f.handle, F_GETFL) & O_NONBLOCK, 0) << "writes wait for a slow reader";
+  EXPECT_EQ(DosSaveWrite(f, "abc", 3), 0);
+  EXPECT_EQ(DosSaveCommit(f), 0);
+  char got[8] = {};
+  EXPECT_EQ(read(reader, got, sizeof got), 3);
+  EXPECT_STREQ(got, "abc");
+  close(reader);
 }
 
 TEST(DosSave, AbandonedSaveLeavesNothingBehind) {

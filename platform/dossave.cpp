@@ -313,8 +313,11 @@ int DosSaveBegin(const std::string& path, const std::string& backupName,
   if (file.existed && access(file.target.c_str(), W_OK) != 0)
     return DosErrorFromErrno(errno, DosOp::Open, file.target);
   if (file.existed && !S_ISREG(st.st_mode)) {
-    int fd = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    // Not waiting for a reader: a pipe nobody reads is refused (ENXIO) instead of holding the
+    // editor for ever. The writes then wait for the reader as usual.
+    int fd = open(file.target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return DosErrorFromErrno(errno, DosOp::Open, file.target);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     file.handle = fd;
     file.inPlace = true;
     file.regular = false;

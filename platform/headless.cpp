@@ -75,6 +75,31 @@ void HeadlessConsole::WaitForKey(int timeoutMs) {
   std::abort();
 }
 
+void HeadlessConsole::Leave() {
+  ++leaves;
+  away = true;
+}
+
+void HeadlessConsole::Return() {
+  ++returns;
+  away = false;
+}
+
+void HeadlessConsole::OutsideWrite(const std::string& text, int) {
+  if (away) outside += text;
+}
+
+void HeadlessConsole::OutsideClear() {
+  if (away) outside += '\f';
+}
+
+int HeadlessProcess::Run(const std::string& program, const std::vector<std::string>& args) {
+  calls.push_back({program, args});
+  awayDuringRun = console && console->away;
+  if (onRun) onRun();
+  return result;
+}
+
 namespace {
 struct NamedKey {
   const char* name;

@@ -63,6 +63,33 @@ struct HeadlessConsole : ConsoleService {
   // A wait met the next mouse entry: its reports arrive, or up to timeoutMs of its time passes
   // on the clock (all of it for -1).
   void TakeMouseInput(int timeoutMs);
+
+  // Giving the terminal away: how often, whether it is away now, and what was written to it
+  // meanwhile ("\f" stands for a clearing). Outside, keys come from the same script.
+  int leaves = 0, returns = 0;
+  bool away = false;
+  std::string outside;
+  void Leave() override;
+  void Return() override;
+  void OutsideWrite(const std::string& text, int colour) override;
+  void OutsideClear() override;
+  bool OutsideKeyWaiting() override { return KeyWaiting(); }
+  void OutsideWaitKey() override { ReadKey(); }
+};
+
+// Programs that are not run: each call is recorded, and answers `result`. onRun, when set, acts
+// as the program would (for instance scribbling on the display) while the terminal is away.
+struct HeadlessProcess : ProcessService {
+  struct Call {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  std::vector<Call> calls;
+  int result = 0;
+  bool awayDuringRun = false;  // the console had been left when the last program ran
+  std::function<void()> onRun;
+  HeadlessConsole* console = nullptr;
+  int Run(const std::string& program, const std::vector<std::string>& args) override;
 };
 
 struct HeadlessClock : ClockService {

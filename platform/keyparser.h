@@ -30,14 +30,32 @@ struct KeyParser {
   bool pasteAfterCR = false;     // a pasted CR was just seen: a following LF is the same line end
   bool pasteRefusedOnce = false; // this paste has already reported an unmappable character
   bool skippingSequence = false; // an overlong sequence is being discarded up to its final byte
+  bool inString = false;         // inside an OSC, DCS, APC or PM string, discarded to its end
   int64_t lastFeedMs = 0;        // when bytes last arrived
+  bool quiet = false;            // the terminal was last found with nothing more to send
+  int64_t quietSinceMs = 0;      // since when
   uint8_t lockFlags = 0;    // Caps/Num Lock as the terminal last reported them
 };
 
+// A paste whose end mark never comes ends after this long without input.
+constexpr int PasteQuietMs = 2000;
+
 void KeyParserInit(KeyParser& kp, bool utf8, int escTimeoutMs);
+// Bytes from the terminal, read at nowMs.
+//  - Keys typed after a pause of the ESC timeout start afresh: the rest of an overlong
+//    sequence or of a terminal string (OSC, DCS, APC, PM) always comes at once, so bytes after
+//    a pause are the user's.
+//  - Terminal strings are dropped whole, up to BEL, ST (ESC \), CAN or SUB, or an ESC that
+//    begins another sequence.
 void KeyParserFeed(KeyParser& kp, const uint8_t* bytes, size_t n, int64_t nowMs);
+// The terminal had nothing more to send at nowMs. Only quiet seen to last PasteQuietMs, with
+// no byte in between, ends a paste that lost its end mark: a reader that was busy meanwhile
+// and finds bytes waiting has not seen the terminal go quiet.
+void KeyParserQuiet(KeyParser& kp, int64_t nowMs);
 KeyParse KeyParserNext(KeyParser& kp, int64_t nowMs, BiosKey& out);
-// When the pending partial sequence (a lone ESC) becomes a key by itself; -1 if none.
+// When the parser next needs to be asked even if no byte comes: the pending partial sequence
+// (a lone ESC) becomes a key by itself, or a quiet paste ends (ask KeyParserQuiet then);
+// -1 if neither.
 int64_t KeyParserDeadline(const KeyParser& kp);
 // KbdFlagCapsLock / KbdFlagNumLock where the terminal reported them (kitty keyboard), else 0.
 uint8_t KeyParserLockFlags(const KeyParser& kp);

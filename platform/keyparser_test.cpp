@@ -256,6 +256,61 @@ TEST(KeyParser, BracketedPasteIsText) {
   });
 }
 
+TEST(KeyParser, TerminalStringsAreDroppedWhole) {
+  RunTable({
+      {"a\x1b]0;title\x07" "b", {"a", "b"}},                 // OSC ended by BEL
+      {"a\x1b]52;c;aGVsbG8=\x1b\\b", {"a", "b"}},          // ... and by ST
+      {"\x1b" "P1$r0;1m\x1b\\x", {"x"}},                    // DCS
+      {"\x1b_Gi=31;OK\x1b\\x", {"x"}},                      // APC
+      {"\x1b^private\x1b\\x", {"x"}},                       // PM
+      {"\x1b]2;\xc3\xa9t\r\x07x", {"x"}},                    // whatever it holds
+      {"\x1b]0;t\x18x\x1b]0;t\x1ay", {"x", "y"}},            // CAN, SUB cancel it
+      {"\x1b]0;t\x1b[Ax", {"Up", "x"}},                     // an ESC begins what follows
+      {"\x1b]0;t\x1b", {}},                                  // cut off at its end
+  });
+}
+
+TEST(KeyParser, AStringCutOffByAPauseLeavesLaterTypingAlone) {
+  KeyParser kp;
+  KeyParserInit(kp, true, 50);
+  BiosKey k;
+  std::string cut = "\x1b]11;rgb:0000/00";
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>(cut.data()), cut.size(), 0);
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>("00"), 2, 10);  // the rest, at once
+  KeyParserFeed(kp, reinterpret_cast<const uint8_t*>("xy"), 2, 200);  // typed
+  ASSERT_EQ(KeyParserNext(kp, 200, k), KeyParse::Key);
+  EXPECT_EQ(k.ch, 'x');
+  ASSERT_EQ(KeyParserNext(kp, 200, k), KeyParse::Key);
+  EXPECT_EQ(k.ch, 'y');
+}
+
+TEST(KeyParser, APasteWithoutItsEndMarkEndsAfterTwoQuietSeconds) {
+  KeyParser kp;
+  KeyParserInit(kp, true, 50);
+  BiosKey k;
+  auto feed = [&](const std::string& b, int64_t t) {
+    KeyParserFeed(kp, reinterpret_cast<const uint8_t*>(b.data()), b.size(), t);
+  };
+  auto next = [&](int64_t t) { return KeyParserNext(kp, t, k) == KeyParse::Key ? int(k.ch) : -1; };
+  feed("\x1b[200~a", 0);
+  EXPECT_EQ(next(0), 'a');
+  KeyParserQuiet(kp, 10);
+  EXPECT_EQ(KeyParserDeadline(kp), 10 + PasteQuietMs);
+  // Bytes found waiting by a reader that was busy: the terminal was not seen quiet for long.
+  feed("\x01", 5000);
+  EXPECT_EQ(next(5000), -1) << "still pasted: a control key is not typed";
+  EXPECT_EQ(KeyParserDeadline(kp), -1);
+  KeyParserQuiet(kp, 5100);
+  KeyParserQuiet(kp, 7000);
+  feed("\x01", 7050);
+  EXPECT_EQ(next(7050), -1) << "quiet for 1.9 s only";
+  KeyParserQuiet(kp, 7100);
+  KeyParserQuiet(kp, 7100 + PasteQuietMs);
+  EXPECT_EQ(KeyParserDeadline(kp), -1);
+  feed("\x01", 9200);
+  EXPECT_EQ(next(9200), 1) << "the paste has ended: ^A is a key again";
+}
+
 TEST(KeyParser, EscapeWaitsForItsTimeout) {
   KeyParser kp;
   KeyParserInit(kp, true, 50);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <vector>
 
@@ -19,8 +20,10 @@ Character VideoMem[VideoCells];
 namespace {
 ConsoleService dummyConsole;
 ClockService dummyClock;
+ProcessService dummyProcess;
 ConsoleService* console = &dummyConsole;
 ClockService* clockService = &dummyClock;
+ProcessService* processService = &dummyProcess;
 
 size_t memLimit = 0;  // 0 until first asked: then the machine's available memory
 bool memLimitSet = false;
@@ -31,7 +34,9 @@ std::string dataDirOverride;  // set by tests
 
 void PlatformSetConsole(ConsoleService* c) { console = c ? c : &dummyConsole; }
 void PlatformSetClock(ClockService* c) { clockService = c ? c : &dummyClock; }
+void PlatformSetProcess(ProcessService* p) { processService = p ? p : &dummyProcess; }
 ConsoleService& PlatformConsole() { return *console; }
+ProcessService& PlatformProcess() { return *processService; }
 ClockService& PlatformClock() { return *clockService; }
 
 // ---- Memory budget ---------------------------------------------------------------------------
@@ -166,6 +171,19 @@ bool DosMkdir(const std::string& dir) { return mkdir(dir.c_str(), 0777) == 0; }
 bool DosFileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+DosDateTime DosLocalTime(int64_t ns) {
+  static bool zoneRead = false;
+  if (!zoneRead) {
+    tzset();  // localtime_r need not read TZ itself
+    zoneRead = true;
+  }
+  time_t secs = time_t(ns / 1000000000);
+  tm t{};
+  localtime_r(&secs, &t);
+  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday,
+          t.tm_hour,        t.tm_min,     t.tm_sec,  int(ns % 1000000000 / 10000000)};
 }
 
 std::string DosGetEnv(const std::string& name) {

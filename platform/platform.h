@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/video.h"
 
@@ -62,9 +63,19 @@ struct ConsoleService {
   virtual void WaitForKey(int timeoutMs) {}
   // The main loop's idle wait: like WaitForKey, but an empty key script is not an error.
   virtual void IdleWait(int timeoutMs) {}
-  // Put the terminal back as the user had it (for a shell or the end), and take it again.
+  // Put the terminal back as the user had it (for a shell or the end), and take it again. After
+  // Return the next Flush redraws the whole display.
   virtual void Leave() {}
   virtual void Return() {}
+  // While the terminal is left, on the user's own screen: text written as a teletype writes it
+  // (code page 437; 7 rings the bell, 10 and 13 move the cursor), in DOS colour `colour` (0..15;
+  // -1: the terminal's own) on the terminal's background; the screen cleared; whether a key is
+  // already waiting; and one key waited for and taken, whole. Keys left waiting go to the editor
+  // after Return.
+  virtual void OutsideWrite(const std::string& text, int colour) {}
+  virtual void OutsideClear() {}
+  virtual bool OutsideKeyWaiting() { return false; }
+  virtual void OutsideWaitKey() {}
 };
 
 // ---- Clock ----------------------------------------------------------------------------------
@@ -75,11 +86,23 @@ struct ClockService {
   virtual void Delay(int ms) {}
 };
 
+// ---- Programs -------------------------------------------------------------------------------
+struct ProcessService {
+  virtual ~ProcessService() = default;
+  // Runs program (found along PATH when it has no '/') with args, on the editor's terminal and
+  // in its current directory, and waits for it to end. 0 when it ran, whatever its exit status;
+  // otherwise the DOS error of a failed start (2 not found, 5 not allowed, 8 no memory, 11 not
+  // a program). The terminal must have been left first. The dummy runs nothing.
+  virtual int Run(const std::string& program, const std::vector<std::string>& args) { return 1; }
+};
+
 // Installing services. The platform keeps ownership of nothing: callers keep the objects alive.
 void PlatformSetConsole(ConsoleService* c);
 void PlatformSetClock(ClockService* c);
+void PlatformSetProcess(ProcessService* p);
 ConsoleService& PlatformConsole();
 ClockService& PlatformClock();
+ProcessService& PlatformProcess();
 
 // ---- The DOS-era calls the editor makes, each forwarded to a service -----------------------
 inline void VideoFlush() { PlatformConsole().Flush(); }
@@ -100,6 +123,17 @@ inline void BiosIdleWait(int timeoutMs) { PlatformConsole().IdleWait(timeoutMs);
 inline DosDateTime DosGetDateTime() { return PlatformClock().Now(); }
 inline int64_t ClockMs() { return PlatformClock().MonotonicMs(); }
 inline void DosDelay(int ms) { PlatformClock().Delay(ms); }
+inline void ConsoleLeave() { PlatformConsole().Leave(); }
+inline void ConsoleReturn() { PlatformConsole().Return(); }
+inline void ConsoleOutsideWrite(const std::string& text, int colour) {
+  PlatformConsole().OutsideWrite(text, colour);
+}
+inline void ConsoleOutsideClear() { PlatformConsole().OutsideClear(); }
+inline bool ConsoleOutsideKeyWaiting() { return PlatformConsole().OutsideKeyWaiting(); }
+inline void ConsoleOutsideWaitKey() { PlatformConsole().OutsideWaitKey(); }
+inline int DosExec(const std::string& program, const std::vector<std::string>& args) {
+  return PlatformProcess().Run(program, args);
+}
 
 // ---- Memory budget --------------------------------------------------------------------------
 // "The largest free heap block" of the design: a limit minus what the editor has allocated
@@ -134,6 +168,7 @@ std::string DosGetCwd();                        // absolute current directory, n
 bool DosChdir(const std::string& dir);
 bool DosMkdir(const std::string& dir);
 bool DosFileExists(const std::string& path);    // a regular file (or a link to one)
+DosDateTime DosLocalTime(int64_t ns);  // nanoseconds since 1970 as the local date and time
 std::string DosGetEnv(const std::string& name); // empty when unset
 std::string DosFullPath(const std::string& path);  // absolute, lexically normalised, '~' expanded
 // Where support files are looked for after the current directory, PATH and the start directory:

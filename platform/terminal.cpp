@@ -1,6 +1,6 @@
-// The terminal console. All of its state is the one record `term`; signal handlers only set
-// flags and write a byte to a self-pipe, and the polls act on them. The only work done inside
-// a handler is the fatal-signal path, which restores the terminal with async-signal-safe calls.
+// The terminal console. All of its state is the one record `term`; the signal handlers
+// (platform/signals) only set flags and write a byte to the self-pipe, and the polls act on
+// them.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
@@ -19,6 +19,7 @@
 #include <deque>
 
 #include "platform/keyparser.h"
+#include "platform/signals.h"
 #include "platform/termwriter.h"
 
 namespace {
@@ -49,6 +50,13 @@ const ModePair screenModes[] = {
     {"", "\x1b[0m"},
 };
 
+// Keys the console holds for the editor, at most: it reads no more from the terminal until
+// the editor has taken some, so a paste of any size waits in the terminal rather than here.
+// While the terminal is too small the editor takes none, and this is all it holds meanwhile.
+constexpr size_t KeyBufferLimit = 4096;
+// Leaving gives up on a terminal that takes no output for this long: it may never take any.
+constexpr int LeaveWriteMs = 1000;
+
 struct TerminalState {
   bool started = false;
   bool entered = false;  // raw mode and the screen modes are in force
@@ -65,6 +73,7 @@ struct TerminalState {
   bool resized = false;  // for TakeResize
   bool repaint = true;   // the next Flush clears and redraws
   bool hungUp = false;   // the terminal has gone away
+  bool leaving = false;  // the leave sequence is being written
   KeyParser parser;
   std::deque<BiosKey> keys;
   TermShown shown;
@@ -73,34 +82,18 @@ struct TerminalState {
 };
 TerminalState term;
 
-// Shared with the signal handlers.
-volatile sig_atomic_t sigWinch = 0, sigCont = 0, sigTstp = 0, sigTerminate = 0;
-volatile sig_atomic_t fatalRestore = 0;  // the fatal handler should restore the terminal
-int signalPipe = -1;
-int fatalFd = -1;
-termios fatalTermios;
-char fatalLeave[256];
-size_t fatalLeaveLength = 0;
-
-void DefaultTerminate(int sig) {
-  TerminalStop();
-  _exit(128 + sig);
-}
-void (*terminateHook)(int) = DefaultTerminate;
-
-const int handledSignals[] = {SIGWINCH, SIGCONT, SIGTSTP, SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGPIPE};
-const int fatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-struct sigaction oldHandled[sizeof handledSignals / sizeof handledSignals[0]];
-struct sigaction oldFatal[sizeof fatalSignals / sizeof fatalSignals[0]];
-
 int64_t NowMs() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
   return int64_t(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+// A frame gives way to a signal that ends the program: the terminal may be the very thing
+// that stopped taking output, and the poll that acts on the signal comes next. The leave
+// sequence waits a little, then gives up.
 void WriteAll(int fd, const char* p, size_t n) {
   while (n > 0) {
+    if (!term.leaving && PlatformTerminatePending()) return;
     ssize_t w = write(fd, p, n);
     if (w > 0) {
       p += w;
@@ -110,7 +103,8 @@ void WriteAll(int fd, const char* p, size_t n) {
     } else if (w < 0 && errno == EAGAIN) {
       // The terminal is slower than we are: wait until it takes more.
       pollfd pf{fd, POLLOUT, 0};
-      if (poll(&pf, 1, -1) < 0 && errno != EINTR) return;
+      int r = poll(&pf, 1, term.leaving ? LeaveWriteMs : -1);
+      if (r == 0 || (r < 0 && errno != EINTR)) return;
       if (pf.revents & (POLLHUP | POLLERR | POLLNVAL)) return;
     } else {
       return;  // the terminal is gone; there is no one left to tell
@@ -120,66 +114,12 @@ void WriteAll(int fd, const char* p, size_t n) {
 
 void WriteAll(const std::string& s) { WriteAll(term.fd, s.data(), s.size()); }
 
-void OnSignal(int sig) {
-  int saved = errno;
-  switch (sig) {
-    case SIGWINCH: sigWinch = 1; break;
-    case SIGCONT: sigCont = 1; break;
-    case SIGTSTP: sigTstp = 1; break;
-    default: sigTerminate = sig; break;
-  }
-  if (signalPipe >= 0) {
-    char b = 0;
-    ssize_t r = write(signalPipe, &b, 1);  // full pipe: the flag is enough
-    (void)r;
-  }
-  errno = saved;
-}
-
-// The program is about to die: give the user the terminal back, then die as the signal says.
-void OnFatalSignal(int sig) {
-  if (fatalRestore) {
-    ssize_t r = write(fatalFd, fatalLeave, fatalLeaveLength);
-    (void)r;
-    tcsetattr(fatalFd, TCSANOW, &fatalTermios);
-  }
-  raise(sig);  // the handler was reset on entry: the default action now
-}
-
-void InstallSignals() {
-  for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; ++i) {
-    struct sigaction sa {};
-    sa.sa_handler = handledSignals[i] == SIGPIPE ? SIG_IGN : OnSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    sigaction(handledSignals[i], &sa, &oldHandled[i]);
-  }
-  for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i) {
-    struct sigaction sa {};
-    sa.sa_handler = OnFatalSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESETHAND | SA_NODEFER;
-    sigaction(fatalSignals[i], &sa, &oldFatal[i]);
-  }
-}
-
-void RestoreSignals() {
-  for (size_t i = 0; i < sizeof handledSignals / sizeof handledSignals[0]; ++i)
-    sigaction(handledSignals[i], &oldHandled[i], nullptr);
-  for (size_t i = 0; i < sizeof fatalSignals / sizeof fatalSignals[0]; ++i)
-    sigaction(fatalSignals[i], &oldFatal[i], nullptr);
-}
-
 void BuildModeSequences() {
   term.enterSequence.clear();
   term.leaveSequence.clear();
   size_t n = sizeof screenModes / sizeof screenModes[0];
   for (size_t i = 0; i < n; ++i) term.enterSequence += screenModes[i].enable;
   for (size_t i = n; i-- > 0;) term.leaveSequence += screenModes[i].disable;
-  // A fatal signal may strike in the middle of a frame's escape sequence: CAN ends it first.
-  std::string fatal = "\x18" + term.leaveSequence;
-  fatalLeaveLength = std::min(fatal.size(), sizeof fatalLeave);
-  std::memcpy(fatalLeave, fatal.data(), fatalLeaveLength);
 }
 
 void MakeRaw() {
@@ -207,8 +147,10 @@ bool Small() { return term.rows < TermMinRows || term.cols < TermMinCols; }
 
 void Leave() {
   if (!term.entered) return;
-  fatalRestore = 0;
+  SignalsArmFatalRestore(false);
+  term.leaving = true;
   WriteAll(term.leaveSequence);
+  term.leaving = false;
   tcsetattr(term.fd, TCSANOW, &term.saved);
   term.entered = false;
 }
@@ -218,10 +160,76 @@ void Return() {
   tcsetattr(term.fd, TCSANOW, &term.raw);
   WriteAll(term.enterSequence);
   term.entered = true;
-  fatalRestore = 1;
+  SignalsArmFatalRestore(true);
+  // The terminal may have been resized while someone else had it: the editor hears of it as
+  // of any resize, since the SIGWINCH check afterwards compares with the size read here.
+  int rows = term.rows, cols = term.cols;
   ReadSize();
+  if (rows != term.rows || cols != term.cols) term.resized = true;
   TermShownReset(term.shown);
   term.repaint = true;
+}
+
+// ---- The terminal while it is left ------------------------------------------------------------
+
+void DrainSignalPipe();
+
+void OutsideWrite(const std::string& text, int colour) {
+  if (!term.started || term.entered) return;
+  std::string out;
+  TermWriteText(text, colour, term.utf8, term.truecolor, out);
+  WriteAll(out);
+}
+
+void OutsideClear() {
+  if (!term.started || term.entered) return;
+  WriteAll("\x1b[H\x1b[2J");  // cursor home (CUP), erase the whole display (ED 2)
+}
+
+// The user's settings without line editing or echo, so that a key counts as soon as it is
+// pressed; whatever a program left the terminal in, saved is the base.
+void KeysOneByOne() {
+  termios t = term.saved;
+  t.c_lflag &= ~tcflag_t(ICANON | ECHO);
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  tcsetattr(term.fd, TCSANOW, &t);
+}
+
+bool InputWithin(int timeoutMs) {
+  pollfd pf{term.fd, POLLIN, 0};
+  int r;
+  do r = poll(&pf, 1, timeoutMs);
+  while (r < 0 && errno == EINTR);
+  return r > 0 && (pf.revents & POLLIN);
+}
+
+bool OutsideKeyWaiting() {
+  if (!term.keys.empty()) return true;  // read before the terminal was left
+  if (!term.started || term.entered || term.hungUp) return false;
+  KeysOneByOne();  // a key typed without Enter is waiting too
+  bool waiting = InputWithin(0);
+  tcsetattr(term.fd, TCSANOW, &term.saved);
+  return waiting;
+}
+
+// One key, with the rest of its escape sequence, which comes at once or not at all.
+void OutsideWaitKey() {
+  if (!term.started || term.entered || term.hungUp) return;
+  KeysOneByOne();
+  for (;;) {
+    pollfd fds[2] = {{term.fd, POLLIN, 0}, {term.pipeRead, POLLIN, 0}};
+    int r = poll(fds, 2, -1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r > 0 && (fds[1].revents & POLLIN)) DrainSignalPipe();
+    if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) term.hungUp = true;
+    if (r < 0 || term.hungUp || PlatformTerminatePending() || (r > 0 && (fds[0].revents & POLLIN)))
+      break;
+  }
+  char buf[64];
+  while (!term.hungUp && InputWithin(30) && read(term.fd, buf, sizeof buf) > 0) {
+  }
+  tcsetattr(term.fd, TCSANOW, &term.saved);
 }
 
 // Takes every key the parser has finished; refused characters ring the bell.
@@ -235,25 +243,33 @@ void DrainParser(int64_t now) {
   }
 }
 
-// Reads whatever the terminal has sent, without waiting.
+bool KeyBufferFull() { return term.keys.size() >= KeyBufferLimit; }
+
+// Reads what the terminal has sent, without waiting, while the key buffer has room. A key
+// takes at least one byte, so reading no more bytes than there is room for keeps the bound.
 void ReadInput() {
   if (!term.entered || term.hungUp) return;
   uint8_t buf[4096];
   int64_t now = NowMs();
-  for (int chunk = 0; chunk < 16; ++chunk) {
-    ssize_t n = read(term.fd, buf, sizeof buf);
+  DrainParser(now);
+  while (!KeyBufferFull()) {
+    size_t room = std::min(sizeof buf, KeyBufferLimit - term.keys.size());
+    ssize_t n = read(term.fd, buf, room);
     if (n > 0) {
       KeyParserFeed(term.parser, buf, size_t(n), now);
-      if (size_t(n) < sizeof buf) break;
+      DrainParser(now);
     } else if (n < 0 && errno == EINTR) {
       continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      KeyParserQuiet(term.parser, now);
+      DrainParser(now);
+      break;
     } else {
       // End of file or an I/O error: the terminal has been hung up.
       if (n == 0 || errno == EIO) term.hungUp = true;
       break;
     }
   }
-  DrainParser(now);
 }
 
 void DrainSignalPipe() {
@@ -271,35 +287,29 @@ void Suspend() {
   sigaction(SIGTSTP, &dfl, &mine);
   raise(SIGTSTP);  // stops here until continued
   sigaction(SIGTSTP, &mine, nullptr);
-  sigCont = 0;
+  SignalsTake(SIGCONT);
   if (wasEntered) Return();  // not while a child program has the terminal
 }
 
 void ProcessSignals(bool allowTerminate) {
-  if (sigWinch) {
-    sigWinch = 0;
+  if (SignalsTake(SIGWINCH)) {
     int rows = term.rows, cols = term.cols;
     ReadSize();
     if (rows != term.rows || cols != term.cols) term.resized = true;
     term.repaint = true;  // the terminal may have rearranged what it shows
   }
-  if (sigTstp) {
-    sigTstp = 0;
-    Suspend();
-  }
-  if (sigCont) {
+  if (SignalsTake(SIGTSTP)) Suspend();
+  if (SignalsTake(SIGCONT)) {
     // Continued after a stop we did not see coming: whoever had the terminal meanwhile may
     // have changed its modes, so take it afresh.
-    sigCont = 0;
     if (term.entered) {
       Leave();
       Return();
     }
   }
-  if (allowTerminate && (sigTerminate || term.hungUp)) {
-    int sig = sigTerminate ? int(sigTerminate) : SIGHUP;
-    sigTerminate = 0;
-    terminateHook(sig);
+  if (allowTerminate && (PlatformTerminatePending() || term.hungUp)) {
+    int sig = SignalsTakeTerminate();
+    SignalsTerminate(sig ? sig : SIGHUP);
   }
 }
 
@@ -342,12 +352,17 @@ void Wait(int timeoutMs) {
   Flush();
   if (KeyReady() || !term.entered) return;
   int timeout = timeoutMs < 0 ? -1 : timeoutMs;
-  int64_t deadline = KeyParserDeadline(term.parser);
+  // A full key buffer (only while the terminal is too small) takes nothing the parser could
+  // finish, so its deadlines wait too.
+  int64_t deadline = KeyBufferFull() ? -1 : KeyParserDeadline(term.parser);
   if (deadline >= 0) {
     int64_t left = std::max<int64_t>(0, deadline - NowMs());
     if (timeout < 0 || left < timeout) timeout = int(left);
   }
-  pollfd fds[2] = {{term.hungUp ? -1 : term.fd, POLLIN, 0}, {term.pipeRead, POLLIN, 0}};
+  // With the key buffer full (only while the terminal is too small) the terminal keeps what
+  // is typed; a hang-up is still reported.
+  short events = KeyBufferFull() ? 0 : POLLIN;
+  pollfd fds[2] = {{term.hungUp ? -1 : term.fd, events, 0}, {term.pipeRead, POLLIN, 0}};
   int r = poll(fds, 2, timeout);
   if (r > 0 && (fds[1].revents & POLLIN)) DrainSignalPipe();
   if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) term.hungUp = true;
@@ -408,6 +423,10 @@ struct TerminalConsole : ConsoleService {
   void IdleWait(int timeoutMs) override { Wait(timeoutMs); }
   void Leave() override { ::Leave(); }
   void Return() override { ::Return(); }
+  void OutsideWrite(const std::string& text, int colour) override { ::OutsideWrite(text, colour); }
+  void OutsideClear() override { ::OutsideClear(); }
+  bool OutsideKeyWaiting() override { return ::OutsideKeyWaiting(); }
+  void OutsideWaitKey() override { ::OutsideWaitKey(); }
 };
 
 TerminalConsole console;
@@ -455,14 +474,9 @@ bool TerminalStart(const TerminalOptions& options, std::string& error) {
   TermShownReset(term.shown);
   MakeRaw();
   BuildModeSequences();
-  fatalFd = fd;
-  fatalTermios = saved;
-  signalPipe = term.pipeWrite;
-  sigWinch = 0;
-  sigCont = 0;
-  sigTstp = 0;
-  sigTerminate = 0;
-  InstallSignals();
+  // A fatal signal may strike in the middle of a frame's escape sequence: CAN ends it first.
+  SignalsSetFatalRestore(fd, saved, "\x18" + term.leaveSequence);
+  SignalsInstall(term.pipeWrite);
   Return();
   term.started = true;
   PlatformSetConsole(&console);
@@ -478,17 +492,13 @@ bool TerminalStart(const TerminalOptions& options, std::string& error) {
 void TerminalStop() {
   if (!term.started) return;
   Leave();
-  RestoreSignals();
-  signalPipe = -1;
-  fatalFd = -1;
+  SignalsRestore();
   close(term.pipeRead);
   close(term.pipeWrite);
   close(term.fd);
   term.started = false;
   if (&PlatformConsole() == &console) PlatformSetConsole(nullptr);
 }
-
-void PlatformSetTerminateHook(void (*hook)(int sig)) { terminateHook = hook ? hook : DefaultTerminate; }
 
 // ---- The real clock ---------------------------------------------------------------------------
 

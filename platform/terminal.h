@@ -16,12 +16,6 @@ bool TerminalStart(const TerminalOptions& options, std::string& error);
 // Puts the terminal back exactly as it was and uninstalls the console; safe to call twice.
 void TerminalStop();
 
-// Called at the next poll after SIGTERM, SIGHUP, SIGINT or SIGQUIT (or when the terminal has
-// gone away: SIGHUP). The default puts the terminal back and ends with status 128 + sig.
-// A hook is expected to end the program too: once the terminal has gone, waiting for a key
-// waits for ever.
-void PlatformSetTerminateHook(void (*hook)(int sig));
-
 // Local time of day, a monotonic millisecond count, and sleeping delays.
 struct RealClock : ClockService {
   DosDateTime Now() override;

@@ -2,6 +2,8 @@
 // the terminal emulator on the other side (libvterm) and types keys.
 #include "platform/terminal.h"
 
+#include "platform/signals.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
@@ -265,7 +267,7 @@ TEST(Terminal, ShowsVideoMemoryReadsKeysAndRestoresTheTerminal) {
 }
 
 TEST(Terminal, TerminateSignalsPutTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP}) {
+  for (int sig : {SIGTERM, SIGHUP, SIGUSR1, SIGPWR, SIGRTMIN + 1}) {
     PtyChild child(25, 80, "xterm", KeyEchoChild);
     ASSERT_TRUE(child.Until([&] { return Has(child.messages, "ready\n"); })) << child.messages;
     kill(child.pid, sig);
@@ -292,15 +294,85 @@ TEST(Terminal, AVanishedTerminalEndsTheProgram) {
   EXPECT_EQ(child.Wait(5000), 128 + SIGHUP);
 }
 
-TEST(Terminal, FatalSignalPutsTheTerminalBack) {
+int fatalReport = -1;
+
+TEST(Terminal, FatalSignalPutsTheTerminalBackThenTriesTheRescue) {
   PtyChild child(25, 80, "xterm", [](int report) {
     std::string error;
     if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    fatalReport = report;
+    PlatformSetFatalHook([](int sig) {
+      termios now;
+      tcgetattr(STDIN_FILENO, &now);
+      Report(fatalReport, std::string("rescue ") + (now.c_lflag & ICANON ? "cooked" : "raw") +
+                              " " + std::to_string(sig) + "\n");
+    });
     VideoFlush();
     std::abort();
   });
   EXPECT_EQ(child.Wait(5000), 1000 + SIGABRT);
+  EXPECT_EQ(child.messages, "rescue cooked " + std::to_string(SIGABRT) + "\n");
   EXPECT_TRUE(Has(child.output, "\x1b[?1049l"));
+  EXPECT_TRUE(child.Cooked());
+}
+
+TEST(Terminal, ARescueThatHangsAfterAFaultDoesNotKeepTheProgramAlive) {
+  PtyChild child(25, 80, "xterm", [](int report) {
+    std::string error;
+    if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    PlatformSetFatalHook([](int) {
+      for (;;) pause();  // as a rescue stuck on a lock the fault left taken
+    });
+    raise(SIGSEGV);
+    return 0;
+  });
+  EXPECT_EQ(child.Wait(FatalRescueMs + 3000), 1000 + SIGSEGV);
+  EXPECT_TRUE(child.Cooked());
+}
+
+// Leaving the terminal to a program: the user's modes and screen while away, text written there
+// and one key waited for (taken whole), then the editor's screen again, a resize while away
+// reported.
+TEST(Terminal, LeavingAndReturningForAProgram) {
+  PtyChild child(25, 80, "xterm", [](int report) {
+    std::string error;
+    termios user;
+    tcgetattr(0, &user);
+    if (!TerminalStart(TerminalOptions{}, error)) return 2;
+    for (Character& c : VideoMem) c = {' ', 0x07};  // whatever tests before left there
+    VideoCell(2, 3) = {'E', 0x07};
+    VideoFlush();
+    BiosWaitForKey(0);
+    ConsoleLeave();
+    termios away;
+    tcgetattr(0, &away);
+    bool cooked = away.c_lflag == user.c_lflag && away.c_iflag == user.c_iflag &&
+                  away.c_oflag == user.c_oflag;
+    ConsoleOutsideClear();
+    ConsoleOutsideWrite("Outside \x82t\x82\r\n", 14);
+    Report(report, std::string(cooked ? "cooked " : "raw ") +
+                       (ConsoleOutsideKeyWaiting() ? "waiting\n" : "left\n"));
+    ConsoleOutsideWaitKey();
+    ConsoleReturn();
+    VideoFlush();
+    Report(report, std::string(VideoTakeResize() ? "resized " : "same ") +
+                       (BiosKeyWaiting() ? "keys\n" : "no-keys\n"));
+    while (!BiosKeyWaiting()) BiosWaitForKey(-1);
+    TerminalStop();
+    return 0;
+  });
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "cooked left\n"); }))
+      << child.messages;
+  EXPECT_TRUE(Has(child.output, "\x1b[?1049l"));
+  ASSERT_TRUE(child.Until([&] { return Has(child.Row(0), "Outside ?t?"); })) << child.Row(0);
+  EXPECT_TRUE(Has(child.output, "\x1b[93mOutside \xc3\xa9t\xc3\xa9"));
+  child.Resize(30, 90);
+  child.Type("\x1b[A");  // one key: its whole sequence is taken
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "resized no-keys\n"); }))
+      << child.messages;
+  ASSERT_TRUE(child.Until([&] { return Has(child.Row(1), "  E"); }));
+  child.Type("q");
+  EXPECT_EQ(child.Wait(5000), 0);
   EXPECT_TRUE(child.Cooked());
 }
 

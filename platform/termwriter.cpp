@@ -238,6 +238,21 @@ void TermShownReset(TermShown& s) {
   s.cursorStyle = -1;
 }
 
+void TermWriteText(const std::string& text, int colour, bool utf8, bool truecolor,
+                   std::string& out) {
+  if (colour >= 0 && colour < 16) {
+    out += "\x1b[";  // SGR: the text's colour
+    AppendColour(out, colour, false, truecolor);
+    out += 'm';
+  }
+  for (char c : text) {
+    uint8_t ch = uint8_t(c);
+    if (ch == 7 || ch == 10 || ch == 13) out += c;
+    else AppendGlyph(out, ch, utf8);
+  }
+  if (colour >= 0 && colour < 16) out += "\x1b[0m";  // SGR 0: the terminal's own colours
+}
+
 std::string TermSmallNotice(int rows, int cols) {
   return "Please make the terminal at least " + std::to_string(TermMinCols) + " x " +
          std::to_string(TermMinRows) + " (now " + std::to_string(cols) + " x " +

@@ -39,5 +39,11 @@ constexpr int TermMinRows = 24, TermMinCols = 80;
 void TermShownReset(TermShown& shown);
 // Appends the frame's bytes to out and records the result in shown.
 void TermWriteFrame(TermShown& shown, const TermFrame& frame, std::string& out);
+// Text for the terminal while the editor has given it back (its own screen, cooked mode), as a
+// teletype writes it: code page 437 characters as glyphs (UTF-8 or ASCII look-alikes), the
+// controls 7, 10 and 13 as themselves; in DOS colour `colour` (0..15) as the foreground, or the
+// terminal's own for -1; the terminal's own colours again at the end.
+void TermWriteText(const std::string& text, int colour, bool utf8, bool truecolor,
+                   std::string& out);
 // The one line shown while the terminal is smaller than TermMinCols x TermMinRows.
 std::string TermSmallNotice(int rows, int cols);

@@ -11,7 +11,9 @@
 #include "editing/reformat.h"
 #include "editing/search.h"
 #include "editing/shaping.h"
+#include "files/dirlist.h"
 #include "files/files.h"
+#include "files/fileutil.h"
 #include "files/windows.h"
 #include "printing/printing.h"
 #include "screen/asciichart.h"
@@ -29,11 +31,6 @@ namespace {
 void FlipTimedSaves() {
   b_TimedSaves = !b_TimedSaves;
   SetTimedSaveMenuItem();
-}
-
-void FlipPrinterPause() {
-  printpause = !printpause;
-  getflags();
 }
 
 void FlipFinalFormFeed() {
@@ -75,6 +72,11 @@ void ToggleVideoMode() {
   getflags();
 }
 
+void SetLoggedDirectory() { SetLoggedDrive(false); }
+void SetDataDirectory() { SetLoggedDrive(true); }
+void Copy() { CopyFile(true, CopySource, CopyTarget); }
+void Shell() { dosexit(""); }
+
 void Save() { Savefile(); }
 void SaveAs() { WriteFile(false); }
 void WriteBlock() { WriteFile(true); }
@@ -104,7 +106,6 @@ void DeleteBlock() {
 
 // ---- The table ------------------------------------------------------------------------------
 constexpr MenuMode L = LeaveFirst, S = StayInList, T = ThenLeave;
-constexpr const char* DirUtilities = "the directory utilities";
 constexpr const char* Printer = "printing";
 constexpr const char* ParamFile = "the parameter file";
 constexpr const char* Macros = "macros";
@@ -120,11 +121,11 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {EditAbandonOpen, L},      // Close: the same as Open
         {Save, T},                 // Save
         {SaveAs, T},               // save As
-        {nullptr, L, DirUtilities},  // Directory
-        {nullptr, S, DirUtilities},  // set Logged directory
-        {nullptr, S, DirUtilities},  // copY
-        {nullptr, S, DirUtilities},  // reName
-        {nullptr, S, DirUtilities},  // Erase
+        {getdirectory, L},         // Directory
+        {SetLoggedDirectory, S},   // set Logged directory
+        {Copy, S},                 // copY
+        {RenameFile, S},           // reName
+        {DeleteFile, S},           // Erase
         {FlipTimedSaves, T},       // auto saVe
         {exitfile, L},             // Quit
         {dispfilemenu, S},         // Help
@@ -133,7 +134,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         // Print
         {},
         {nullptr, S, Printer},     // Print file
-        {FlipPrinterPause, S},     // priNter pause
+        {togglepause, S},          // priNter pause
         {FlipFinalFormFeed, S},    // fInal form feed
         {settopmargin, S},         // Top margin
         {setbottommargin, S},      // Bottom margin
@@ -155,8 +156,8 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {CloseWindow, L},          // Close
         {zoomwindow, L},           // Zoom
         {ShowAsciiTable, T},       // Ascii chart
-        {nullptr, L, DirUtilities},  // Dos
-        {nullptr, L, DirUtilities},  // Run a program
+        {Shell, L},                // Dos
+        {runprogram, L},           // Run a program
         {dispwindow, S},           // Help
     },
     {
@@ -176,7 +177,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {GetColorOptions, S},      // Colors...
         {TimeStampOptions, S},     // time stamP options...
         {FlipReformatOptions, S},  // refOrmat options
-        {nullptr, S, DirUtilities},  // Default data directory
+        {SetDataDirectory, S},     // Default data directory
         {nullptr, T, ParamFile},   // saVe parameter file
         {nullptr, L, ParamFile},   // Read parameter file
         {disppreferences, S},      // Help
@@ -213,7 +214,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {DeleteBlock, L},          // Delete
         {EditBlockHide, T},        // Hide
         {SpellingCheck, L},        // Spell check
-        {nullptr, T, DirUtilities},  // word couNt
+        {CountWords, T},           // word couNt
         {dispblock, S},            // Help
     },
     {

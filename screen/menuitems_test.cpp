@@ -294,10 +294,10 @@ TEST(MenuItems, LeaveFirstStayOrLeaveAfter) {
 
   // An item whose command is not built yet beeps and keeps the list open.
   StartEditor();
-  TypeAndWait("{F10}fd");
+  TypeAndWait("{F10}pp");
   EXPECT_TRUE(pulldown);
-  EXPECT_EQ(NoSelection, 12);
-  EXPECT_EQ(CurrSelection, 5);
+  EXPECT_EQ(NoSelection, 14);
+  EXPECT_EQ(CurrSelection, 1);
   EXPECT_EQ(TestConsole().beeps, 1);
 }
 

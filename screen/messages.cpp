@@ -1,6 +1,6 @@
 // The numbered messages and the routine that shows one on the top row and waits for Esc.
 // Numbers 2-17 and 100-162 are the operating system's and the run time's I/O error codes;
-// 21-42 and 210-254 are the editor's own.
+// 21-43 and 210-254 are the editor's own.
 #include <string>
 
 #include "commandloop/input.h"
@@ -41,6 +41,7 @@ const MessageRec MessageTable[] = {
     {40, "File too big! Partial file read"},
     {41, "Line too long"},
     {42, "File already exists"},
+    {43, "Cannot copy a file onto itself"},
     {100, "Disk read error"},
     {101, "Disk write error"},
     {102, "File not assigned"},
@@ -94,7 +95,6 @@ const MessageRec MessageTable[] = {
     {241, "Save file before printing"},
     {242, "Not a current TAMBREL INI file"},
     {243, "Not a current Dictionary file"},
-    {244, "Directory list not available"},
     // What a file read cannot keep, named once at load (the first save then asks first), and
     // why a timed save passed a text by.
     {245, "Trailing blanks will not be saved"},

@@ -29,11 +29,13 @@ namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
 HeadlessMouse testMouse;
+HeadlessProcess process;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
 HeadlessMouse& TestMouse() { return testMouse; }
+HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
   ResetPopup();
@@ -68,9 +70,12 @@ void StartEditor(const EditorStart& start) {
   testMouse = HeadlessMouse{};
   testMouse.present = start.mouse;
   console.mouse = &testMouse;
+  process = HeadlessProcess{};
+  process.console = &console;
   PlatformSetConsole(&console);
   PlatformSetClock(&testClock);
   PlatformSetMouse(&testMouse);
+  PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
   ProgramStart(start.args);

@@ -41,6 +41,7 @@ bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
 HeadlessMouse& TestMouse();
+HeadlessProcess& TestProcess();  // programs the editor runs are recorded here, not run
 
 // Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
 void Keys(std::string_view script);
