@@ -75,6 +75,14 @@ struct HeadlessConsole : ConsoleService {
   void OutsideClear() override;
   bool OutsideKeyWaiting() override { return KeyWaiting(); }
   void OutsideWaitKey() override { ReadKey(); }
+
+  // What was put on the clipboard last, and how often.
+  std::string clipboard;
+  int clipboardCopies = 0;
+  void CopyToClipboard(const std::string& utf8) override {
+    clipboard = utf8;
+    ++clipboardCopies;
+  }
 };
 
 // Programs that are not run: each call is recorded, and answers `result`. onRun, when set, acts
