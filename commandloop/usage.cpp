@@ -5,6 +5,7 @@
 const ProgramOption ProgramOptions[] = {
     {"--memory=SIZE", "memory the editor may use for text (e.g. 64M); also TAM_MEMORY"},
     {"--esc-delay=MS", "how long a lone Escape waits for the rest of a key (default 50)"},
+    {"--no-mouse", "leave the mouse to the terminal (its own selection); also TAM_NO_MOUSE=1"},
     {"--help", "this text"},
     {"--version", "the version"},
 };
