@@ -20,6 +20,7 @@
 #include "files/files.h"
 #include "files/fileutil.h"
 #include "files/windows.h"
+#include "printing/printing.h"
 #include "screen/dialogs.h"
 #include "screen/menu.h"
 #include "screen/menustate.h"
@@ -84,6 +85,7 @@ void EditK() {
     case 12: SpellingCheck(); break;         // L
     case 13: SetMarker(); break;             // M
     case 14: CountWords(); break;            // N
+    case 16: PrintBlock(); break;            // P
     case 17: EditAbandonOpen(); break;       // Q, F3
     case 18: ReadBlock(); break;             // R
     case 19: Savefile(); break;              // S
@@ -131,6 +133,7 @@ void EditQ() {
     case 9: ToggleAutoIndent(); break;      // I
     case 10: GotoMarker(); break;           // J
     case 11: EditBottomBlock(); break;      // K
+    case 16: SetPrinterCodes(); break;      // P
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home
     case 20: InsertTimeStamp(); break;      // T
@@ -160,7 +163,9 @@ void EditN() {
       break;
     case 8: pulldownmenu(); break;      // H, F10
     case 10: togglejustify(); break;    // J, Alt-J
+    case 11: repaginate(); break;       // K, Ctrl-F9
     case 12: WriteFile(false); break;   // L, Ctrl-F2
+    case 16: PrintFile(); break;        // P, F9
     default: break;
   }
 }

@@ -12,6 +12,7 @@
 #include "commandloop/mouse.h"
 #include "commandloop/textentry.h"
 #include "platform/platform.h"
+#include "printing/printing.h"
 #include "screen/asciichart.h"
 #include "screen/popup.h"
 #include "settings/macros.h"
@@ -138,7 +139,9 @@ int TranslateScan(uint8_t scan, uint8_t out[2]) {
 
 bool EditKeypressed() {
   // The poll is made either way: it is also where the platform notices signals and hang-ups.
-  if (BiosKeyWaiting() && QueueRoom() >= MaxCodesPerKey) {
+  if (!BiosKeyWaiting()) {
+    PrintNextChar();  // a poll that finds no key sends a byte of a background print job
+  } else if (QueueRoom() >= MaxCodesPerKey) {
     BiosKey key = BiosReadKey();
     if (key.ch != 0) {
       Pokechr(key.ch);
@@ -148,8 +151,6 @@ bool EditKeypressed() {
       for (int i = 0; i < n; ++i) Pokechr(codes[i]);
     }
   }
-  // With no key waiting, a poll would also send one byte of a background print job; printing
-  // hooks in here when it exists.
   return !QueueEmpty();
 }
 
@@ -192,7 +193,8 @@ void EditUserpush(const std::string& s) {
   i_EditUsercommandInput += int(s.size());
 }
 
-void EditWaitForKey() { BiosWaitForKey(-1); }
+// A running print job keeps the wait short, so that its bytes go on while the user thinks.
+void EditWaitForKey() { BiosWaitForKey(PrintWaitMs()); }
 
 // A left-button release answers as Enter while mouseenabled, taking nothing from the queue.
 // The wheel means nothing here: its notches are let go as they come.

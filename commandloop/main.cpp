@@ -9,6 +9,7 @@
 #include "commandloop/usage.h"
 #include "files/files.h"
 #include "platform/platform.h"
+#include "platform/printerport.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
       options.mouse = false;
     } else if (a.rfind("--memory=", 0) == 0) {
       if (!SetMemory(a.substr(9), "--memory", "=")) return 2;
+    } else if (a.size() > 7 && a.rfind("--lpt", 0) == 0 && a[5] >= '1' && a[5] <= '3' && a[6] == '=') {
+      PrinterSetPort(a[5] - '1', a.substr(7));
     } else if (a.rfind("--esc-delay=", 0) == 0) {
       if (!ParseNumber(a.c_str() + 12, options.escTimeoutMs)) {
         std::fprintf(stderr, "tam: --esc-delay takes milliseconds, 0 to 10000: %s\n", a.c_str() + 12);
@@ -91,6 +94,7 @@ int main(int argc, char** argv) {
   // Ended from outside (a hang-up, a signal, a fault): changed text is rescued to new files.
   PlatformSetTerminateHook(EmergencyEnd);
   PlatformSetFatalHook(EmergencyRescue);
+  PlatformSetPrinter(&RealPrinter());
   static PosixProcess programs;  // the shell escape and ^K G
   PlatformSetProcess(&programs);
   ProgramStart(args);

@@ -15,6 +15,7 @@
 #include "files/files.h"
 #include "files/windows.h"
 #include "platform/platform.h"
+#include "printing/printing.h"
 #include "screen/menu.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
@@ -59,12 +60,15 @@ bool ButtonReleased(int& x, int& y) {
   return !(state & (1u << button));
 }
 
-// Waits for the mouse to report something, at most until deadline (-1: no limit). False when
-// a key came instead.
+// Waits for the mouse to report something, at most until deadline (-1: no limit); a background
+// print job goes on meanwhile. False when a key came instead.
 bool WaitForMouse(int64_t deadline) {
   if (BiosKeyWaiting()) return false;
+  PrintNextChar();
   int timeout = -1;
   if (deadline >= 0) timeout = int(std::max<int64_t>(1, deadline - ClockMs()));
+  int print = PrintWaitMs();
+  if (print >= 0) timeout = timeout < 0 ? std::max(print, 1) : std::min(timeout, std::max(print, 1));
   BiosWaitForKey(timeout);
   return true;
 }

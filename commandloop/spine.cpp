@@ -5,7 +5,7 @@
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
 // character, or the idle recount of page and line, after an automatic save when one is due.
 // A press of a mouse button is served before any key: it is the one action of its pass.
-// Macros, the parameter file and printing join these steps as they are built.
+// Macros and the parameter file join these steps as they are built.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
@@ -246,7 +246,8 @@ void EditSchedule() {
     Userstatusline(Curwin);
     updstatline = false;
   }
-  if (!EditKeypressed()) BiosIdleWait(-1);
+  // The idle wait; a print job keeps it short and sends its bytes meanwhile.
+  if (!EditKeypressed()) PrintIdle();
 }
 
 // 1. Changed text: save it (Y), leave it (N) or stay (Esc). With two windows the command then
@@ -273,8 +274,8 @@ void exitfile() {
     return;
   }
   if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
-  // The print job is stopped here once printing exists; the prompt history goes to the
-  // parameter file with the parameter file.
+  PrintStop();
+  // The prompt history goes to the parameter file with the parameter file.
   setmouseposition(1, 1);
   HideMouse();
   ClearVideo(0x07);

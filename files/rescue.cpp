@@ -11,6 +11,7 @@
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
+#include "platform/printerport.h"
 #include "platform/terminal.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
@@ -114,6 +115,8 @@ void EmergencyEnd(int sig) {
   if (ending) return;  // already on the way out
   ending = true;
   std::vector<std::string> report = EmergencySave();
+  // A print command still taking its input is stopped now, so that no partial job prints.
+  PrnShutdown(0);
   TerminalStop();
   Tell(report);
   std::_Exit(128 + sig);

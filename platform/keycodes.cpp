@@ -157,27 +157,6 @@ BiosKey CharKeyWithMods(uint8_t c, const Mods& m) {
   return {c, AsciiScan(c)};
 }
 
-int DecodeUtf8(const uint8_t* p, size_t n, char32_t& cp) {
-  uint8_t b = p[0];
-  int len;
-  char32_t min;
-  if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; min = 0x80; }
-  else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; min = 0x800; }
-  else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; min = 0x10000; }
-  else return -1;
-  for (int i = 1; i < len; ++i) {
-    if (size_t(i) >= n) return 0;
-    if ((p[i] & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (p[i] & 0x3F);
-    // Overlong forms and surrogates are rejected as early as the second byte tells.
-    if (i == 1) {
-      char32_t lo = cp << (6 * (len - 2)), hi = lo | ((1u << (6 * (len - 2))) - 1);
-      if (hi < min || (lo >= 0xD800 && hi <= 0xDFFF) || lo > 0x10FFFF) return -1;
-    }
-  }
-  return len;
-}
-
 // Codes below 0x20 and 0x7F would reach the editor as commands, and 0xFF (the no-break space)
 // as "no operation", so a character that maps there is refused like one the set lacks: the
 // user hears the beep instead of losing the key.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/cp437.h"
 #include "platform/keyparser.h"
 
 namespace keyparse {
@@ -44,9 +45,6 @@ Mods DecodeMods(KeyParser& kp, int param);
 BiosKey NamedKeyWithMods(int key, const Mods& m);
 BiosKey CharKeyWithMods(uint8_t c, const Mods& m);
 
-// Decodes one UTF-8 character: its length, 0 when more bytes are needed, -1 when the first
-// byte cannot start a character (or the next cannot continue it): then one byte is dropped.
-int DecodeUtf8(const uint8_t* p, size_t n, char32_t& cp);
 // A typed character outside ASCII as its code page 437 code; false when it has none that can
 // be typed.
 bool TextCode(char32_t cp, uint8_t& code);

@@ -106,7 +106,6 @@ void DeleteBlock() {
 
 // ---- The table ------------------------------------------------------------------------------
 constexpr MenuMode L = LeaveFirst, S = StayInList, T = ThenLeave;
-constexpr const char* Printer = "printing";
 constexpr const char* ParamFile = "the parameter file";
 constexpr const char* Macros = "macros";
 
@@ -133,7 +132,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
     {
         // Print
         {},
-        {nullptr, S, Printer},     // Print file
+        {PrintFile, S},            // Print file
         {togglepause, S},          // priNter pause
         {FlipFinalFormFeed, S},    // fInal form feed
         {settopmargin, S},         // Top margin
@@ -141,10 +140,10 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {setpagelength, S},        // paGe length
         {LeftMargin, S},           // lEft margin
         {RightMargin, S},          // Right margin
-        {nullptr, L, Printer},     // repAginate
-        {nullptr, S, Printer},     // set printer Codes...
-        {nullptr, S, Printer},     // Set printer...
-        {nullptr, L, Printer},     // Mail merge...
+        {repaginate, L},           // repAginate
+        {SetPrinterCodes, S},      // set printer Codes...
+        {setoutputdevice, S},      // Set printer...
+        {MailMerge, L},            // Mail merge...
         {nullptr, T, ParamFile},   // saVe settings
         {dispPrint, S},            // Help
     },

@@ -294,10 +294,10 @@ TEST(MenuItems, LeaveFirstStayOrLeaveAfter) {
 
   // An item whose command is not built yet beeps and keeps the list open.
   StartEditor();
-  TypeAndWait("{F10}pp");
+  TypeAndWait("{F10}pv");  // saVe settings: the parameter file
   EXPECT_TRUE(pulldown);
   EXPECT_EQ(NoSelection, 14);
-  EXPECT_EQ(CurrSelection, 1);
+  EXPECT_EQ(CurrSelection, 13);
   EXPECT_EQ(TestConsole().beeps, 1);
 }
 

@@ -5,9 +5,11 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # wamerican: the word list the build makes the spelling dictionaries from; hunspell and
-# hunspell-en-us: only for bench/spelling.sh.
+# hunspell-en-us: only for bench/spelling.sh. libcairo2-dev: the PDF printer driver; cups and
+# cups-client: LPT1's default `lp` and the CUPS test's own server; poppler-utils: the PDF tests.
 packages=(g++ cmake make pkg-config libgtest-dev libbenchmark-dev libncurses-dev libvterm-dev
-          python3 python3-pyte tmux man-db wamerican hunspell hunspell-en-us)
+          python3 python3-pyte tmux man-db wamerican hunspell hunspell-en-us
+          libcairo2-dev cups cups-client poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

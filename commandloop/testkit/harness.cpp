@@ -29,12 +29,14 @@ namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
 HeadlessMouse testMouse;
+HeadlessPrinter testPrinter;
 HeadlessProcess process;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
 HeadlessMouse& TestMouse() { return testMouse; }
+HeadlessPrinter& TestPrinter() { return testPrinter; }
 HeadlessProcess& TestProcess() { return process; }
 
 void ResetAllSubsystems() {
@@ -70,9 +72,11 @@ void StartEditor(const EditorStart& start) {
   testMouse = HeadlessMouse{};
   testMouse.present = start.mouse;
   console.mouse = &testMouse;
+  testPrinter = HeadlessPrinter{};
   process = HeadlessProcess{};
   process.console = &console;
   PlatformSetConsole(&console);
+  PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
   PlatformSetMouse(&testMouse);
   PlatformSetProcess(&process);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/printerport_headless.h"
 #include "textstore/textstore.h"
 
 struct EditorStart {
@@ -41,6 +42,8 @@ bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
 HeadlessMouse& TestMouse();
+// The printer every start installs: ports and the print file in memory.
+HeadlessPrinter& TestPrinter();
 HeadlessProcess& TestProcess();  // programs the editor runs are recorded here, not run
 
 // Appends keys ("text{F2}{Alt-X}{Ctrl-Left}{^K}x"); an unknown key name fails the test.
