@@ -2,13 +2,14 @@
 //
 // Every wait for the button goes through the console's key wait, which returns as soon as the
 // mouse reports something, so a held button costs no processor time. A key typed while the
-// button is held ends the hold: the key is the user's next command.
+// button is held ends the hold for good: the key is the user's next command.
 #include "commandloop/mousework.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
+#include "commandloop/input.h"
 #include "commandloop/mouse.h"
 #include "editing/blocks.h"
 #include "editing/movement.h"
@@ -25,6 +26,15 @@
 int wheelnotches = 0;
 
 namespace {
+// The button is still down after its action ended (a key ended it, or the terminal never told
+// of the release): not served again until it is let go or pressed anew, so the cursor does not
+// jump back to the pointer after every key.
+bool holdServed = false;
+// Codes in the type-ahead queue when the action began: one more is a key typed during the hold.
+int keysBefore = 0;
+
+int QueuedCodes() { return (Circin - Circout + Deftypahd) % Deftypahd; }
+
 constexpr int MaxColumn = 256;
 constexpr int BarColumn = 80;
 constexpr int MenuRows = 2;  // rows 1 and 2 open the menu
@@ -63,8 +73,9 @@ bool ButtonReleased(int& x, int& y) {
 // Waits for the mouse to report something, at most until deadline (-1: no limit); a background
 // print job goes on meanwhile. False when a key came instead.
 bool WaitForMouse(int64_t deadline) {
-  if (BiosKeyWaiting()) return false;
-  PrintNextChar();
+  // The keyboard poll takes a waiting key into the queue (so does any repaint) and sends a
+  // byte of a background print job otherwise.
+  if (EditKeypressed() && QueuedCodes() > keysBefore) return false;
   int timeout = -1;
   if (deadline >= 0) timeout = int(std::max<int64_t>(1, deadline - ClockMs()));
   int print = PrintWaitMs();
@@ -179,9 +190,26 @@ void TurnWheel() {
   }
   wheelnotches = 0;
 }
+
+void ServeAction(uint8_t a) {
+  switch (a) {
+    case MouseMenu: pulldownmenu(mousex); break;
+    case MouseArrowUp:
+    case MouseArrowDown:
+    case MousePageUp:
+    case MousePageDown: RepeatWhileHeld(a); break;
+    case MouseElevator: DragElevator(); break;
+    case MouseText: ClickInText(); break;
+    case MouseWheel: TurnWheel(); break;
+    default: break;
+  }
+}
 }  // namespace
 
-void ResetMousework() { wheelnotches = 0; }
+void ResetMousework() {
+  wheelnotches = 0;
+  holdServed = false;
+}
 
 uint8_t mousework() {
   if (pulldown || !Mouse_Installed) return MouseNothing;
@@ -192,10 +220,15 @@ uint8_t mousework() {
     return MouseWheel;
   }
   uint16_t state = MousePosition(mousex, mousey);
-  if ((state & 7) == 0) return MouseNothing;
+  if ((state & 7) == 0) {
+    holdServed = false;
+    return MouseNothing;
+  }
   button = LowestButton(state);
   mouserelease(button, rcount, rlastx, rlasty);
   mousepress(button, pcount, plastx, plasty);
+  if (pcount == 0 && holdServed) return MouseNothing;
+  holdServed = false;
   if (pcount > 0) {
     mousex = plastx;
     mousey = plasty;
@@ -216,17 +249,11 @@ uint8_t mousework() {
 }
 
 void EditMouseAction(uint8_t a) {
-  switch (a) {
-    case MouseMenu: pulldownmenu(mousex); break;
-    case MouseArrowUp:
-    case MouseArrowDown:
-    case MousePageUp:
-    case MousePageDown: RepeatWhileHeld(a); break;
-    case MouseElevator: DragElevator(); break;
-    case MouseText: ClickInText(); break;
-    case MouseWheel: TurnWheel(); break;
-    default: break;
-  }
+  keysBefore = QueuedCodes();
+  ServeAction(a);
+  if (a == MouseWheel) return;
+  int x, y;
+  holdServed = (MousePosition(x, y) & (1u << button)) != 0;
 }
 
 void MouseCursorTo(int x, int y) {

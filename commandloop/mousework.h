@@ -29,7 +29,9 @@ void ResetMousework();
 // 1. Nothing while a menu is open or without a mouse; wheel notches come first.
 // 2. The pointer and the buttons; nothing when no button is down. The lowest button held is the
 //    one served; its release and press counters are read, clearing old clicks, and the press
-//    position (when a press was counted) is where the action happens: mousex, mousey.
+//    position (when a press was counted) is where the action happens: mousex, mousey. A button
+//    still down after its action ended (a key ended the hold, or the terminal lost the
+//    release) is not served again until it is pressed anew.
 // 3. Rows 1-2: the menu. Column 80 with the scroll bar on: a press on the other window's rows
 //    switches to it first; then the arrows, the bar above or below the elevator (recomputed
 //    for the current window), or the elevator itself. Anything else: the text.

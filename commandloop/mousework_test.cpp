@@ -125,6 +125,16 @@ TEST(MouseDrag, MarksTheBlockFromThePressToThePointerEitherWay) {
   }
 }
 
+TEST(MouseClick, AReleaseTheTerminalNeverSentDoesNotPullTheCursorBack) {
+  StartEditor();
+  SetText(Numbered(5));
+  Type("{Press 10 5}{Hold 100}abc");
+  EXPECT_EQ(TextLines()[2], "line 3 ofabc the text") << "typed on from where the click was";
+  EXPECT_EQ(Curwin->Colno, 13);
+  Type("{Click 3 3}");
+  EXPECT_EQ(IndexOf(Curwin->Curline), 1) << "a new press is served";
+}
+
 TEST(MouseDrag, LeavingTheWindowUpwardsEndsTheMarkingAndOpensNoMenu) {
   StartEditor();
   SetText(Numbered(5));
@@ -167,6 +177,8 @@ TEST(MouseScrollBar, ArrowsScrollAndRepeatWhileHeld) {
       // Once at once, again after 200 ms, then every 50 ms to the release at 1000 ms.
       {"held for a second", 1, "{Press 80 25}{Hold 1000}{Release 80 25}", 19},
       {"held at the top of the text", 1, "{Press 80 3}{Hold 500}{Release 80 3}", 1},
+      // A key ends the hold, which does not start again when the key is done.
+      {"a key typed meanwhile", 1, "{Press 80 25}{Hold 200}x{Hold 500}{Release 80 25}", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
