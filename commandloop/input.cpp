@@ -28,9 +28,7 @@ uint16_t keycount = 0;
 namespace {
 constexpr uint8_t AbortKey = 21;  // ^U: never enters the queue
 constexpr uint8_t EnterKey = 13;
-constexpr uint8_t RecordedEnter = 254;
 constexpr uint8_t NoOperation = 255;
-constexpr size_t MaxRecordedCodes = 254;
 constexpr int MaxCodesPerKey = 2;  // a prefix and its code
 constexpr uint8_t AltAScan = 0x1E;
 
@@ -168,10 +166,9 @@ void Pokechr(uint8_t c) {
     if (tempmac.code.size() < MaxRecordedCodes) {
       tempmac.code.push_back(char(r));
     } else {
+      // The recording ends here, asking for its number and name; the key itself still counts.
       EditErrormsg(239);
-      // The macro commands end the recording here and ask for its number and name; until they
-      // exist, the recording simply stops.
-      recording = false;
+      recordmacro();
     }
   }
   Circbuf[Circin] = c;

@@ -6,9 +6,11 @@ the screen the emulator shows.
 import os
 import pty
 import select
+import shutil
 import signal
 import struct
 import fcntl
+import tempfile
 import termios
 import time
 
@@ -47,6 +49,10 @@ class Tam:
         environment = dict(os.environ)
         environment.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         environment.pop("COLORTERM", None)
+        # The user's own parameter and macro files would change what every test sees: unless
+        # the test names one, tam gets a configuration directory of its own.
+        self.own_config = tempfile.mkdtemp(prefix="tam-e2e-config-")
+        environment["XDG_CONFIG_HOME"] = self.own_config
         if env:
             environment.update(env)
         binary = os.path.abspath(binary)
@@ -194,6 +200,7 @@ class Tam:
         raise AssertionError("tam did not end; screen:\n" + self.dump())
 
     def close(self):
+        shutil.rmtree(self.own_config, ignore_errors=True)
         if self.exit_status is None:
             try:
                 os.kill(self.pid, signal.SIGKILL)

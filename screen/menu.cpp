@@ -10,6 +10,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "settings/macros.h"
 
 namespace {
 constexpr int Enter = 13, Esc = 27, NoKey = 255;
@@ -191,7 +192,8 @@ void pulldownmenu(int clickColumn) {
   exitsignal = false;
   firsttime = true;
   ForgetMouseClicks();
-  // The macro entries are rebuilt here from the macros once macros can be defined.
+  updatemacronames();
+  MacroMenuOpened();
   if (!InitMainMenu()) {
     ExitPulldown();
     return;

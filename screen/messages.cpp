@@ -62,6 +62,9 @@ const MessageRec MessageTable[] = {
     {160, "Device write fault"},
     {161, "Device read fault"},
     {162, "Hardware failure"},
+    // Settings files refused whole: a value out of its range, a file of other records.
+    {208, "Setting out of range in TAMBREL INI file"},
+    {209, "Not a current TAMBREL macro file"},
     {210, "Unable to close target file"},
     {211, "Unable to close source file"},
     {212, "Unable to create \".BAK\" file"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -12,6 +13,7 @@
 #include "editing/editstate.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/testkit/filefixture.h"
 #include "printing/printing.h"
 #include "screen/cursor.h"
 #include "screen/dialogs.h"
@@ -31,6 +33,13 @@ HeadlessClock testClock;
 HeadlessMouse testMouse;
 HeadlessPrinter testPrinter;
 HeadlessProcess process;
+
+// The user's own parameter and macro files, found in the configuration directory at start-up,
+// would change every test's editor: the test run has a configuration directory of its own.
+struct OwnConfigDir {
+  ScratchDir dir;
+  OwnConfigDir() { setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1); }
+} ownConfigDir;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
