@@ -9,6 +9,7 @@
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
 #include "editing/blocks.h"
+#include "editing/clipboard.h"
 #include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
@@ -77,6 +78,7 @@ void EditK() {
     case 2: EditBlockBeginCommand(); break;  // B, F7
     case 3: EditBlockCopy(); break;          // C, Ctrl-F7
     case 4: Savefile(); break;               // D, F2
+    case 5: EditBlockClipboard(); break;     // E: the block to the system clipboard
     case 6: dosexit(""); break;              // F, Alt-S: the shell escape
     case 7: runprogram(); break;             // G
     case 8: EditBlockHide(); break;          // H

@@ -9,6 +9,7 @@
 #include "commandloop/input.h"
 
 #include "commandloop/dispatch.h"
+#include "commandloop/mouse.h"
 #include "commandloop/textentry.h"
 #include "platform/platform.h"
 #include "printing/printing.h"
@@ -192,15 +193,26 @@ void EditUserpush(const std::string& s) {
 // A running print job keeps the wait short, so that its bytes go on while the user thinks.
 void EditWaitForKey() { BiosWaitForKey(PrintWaitMs()); }
 
+// A left-button release answers as Enter while mouseenabled, taking nothing from the queue.
+// The wheel means nothing here: its notches are let go as they come.
 uint8_t ReadChar() {
-  // A left click answers as Enter while mouseenabled; that check joins this loop with the mouse.
-  while (!EditKeypressed()) EditWaitForKey();
+  for (;;) {
+    if (mouseenabled) {
+      int x, y;
+      mouserelease(0, keycount, x, y);
+      if (keycount > 0) return EnterKey;
+    }
+    discardmouseinput();
+    if (EditKeypressed()) break;
+    EditWaitForKey();
+  }
   return EditGetinput();
 }
 
 uint8_t EditCtrlChar() {
   for (;;) {
     if (Abortcmd) return NoOperation;
+    discardmouseinput();
     if (EditKeypressed()) break;
     EditWaitForKey();
   }

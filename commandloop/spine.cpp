@@ -5,10 +5,13 @@
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
 // character, or the idle recount of page and line, after an automatic save when one is due.
 // The macro file is read with the globals, the parameter file right after them; macro 0 is
-// played once everything is set up. The mouse joins these steps when it is built.
+// played once everything is set up. A press of a mouse button is served before any key: it
+// is the one action of its pass.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
+#include "commandloop/mousework.h"
 #include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
@@ -80,6 +83,7 @@ void preinit() {
   VideoModeRows = 25;
   Physcrrows = ModeScreenRows(VideoModeRows);
   VideoSetScreenRows(Physcrrows);
+  setmousexy(1, 1, VideoCols, Physcrrows);
 }
 
 void Editinitialize() {
@@ -179,6 +183,10 @@ void Init() {
   Defnorows = VideoModeRows;
   Flags = Graphics ? 1 : 0;
   getflags();
+  if (Mouse_Installed) {
+    ShowMouse();
+    setmouseposition(1, 1);
+  }
   // A second name opens in the second window as ^O O opens one; the first file's window is
   // the current one again afterwards.
   if (CommandLineArgs.size() > 1 && !StartMacro) {
@@ -226,6 +234,10 @@ void EditAutoSave() {
 void EditSchedule() {
   if (VideoTakeResize()) ScreenResized();
   EditAutoSave();
+  if (uint8_t a = mousework()) {
+    EditMouseAction(a);
+    return;
+  }
   if (EditKeypressed()) {
     EditClsinp();
     return;
@@ -278,7 +290,8 @@ void exitfile() {
   }
   if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
   PrintStop();
-  // The mouse pointer is hidden here once the mouse exists.
+  setmouseposition(1, 1);
+  HideMouse();
   ClearVideo(0x07);
   DosChdir(StartFilePath);
   if (gotparamfile) SaveDefault(false, true);
@@ -296,6 +309,8 @@ bool ProgramMemoryFits() {
 
 void ProgramStart(const std::vector<std::string>& args) {
   CommandLineArgs = args;
+  Mouse_Error = InitMouse();
+  Mouse_Installed = Mouse_Error == MousePresent;
   ResetPrinting();
   i_PrintCount = 0;
   i_NumCopies = 1;
@@ -310,4 +325,7 @@ void ProgramRun() {
   while (!Rundown) EditSchedule();
 }
 
-void ProgramEnd() { VideoFlush(); }
+void ProgramEnd() {
+  HideMouse();
+  VideoFlush();
+}

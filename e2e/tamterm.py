@@ -140,6 +140,27 @@ class Tam:
             os.set_blocking(self.fd, True)
         return taken
 
+    # The mouse, as an xterm reports it in its SGR form (columns and rows from 1; button 0 is
+    # the left one, 64 and 65 the wheel up and down, +32 a move with the button held).
+    def mouse(self, button, col, row, release=False, settle=0.15):
+        self.send(b"\x1b[<%d;%d;%d%s" % (button, col, row, b"m" if release else b"M"), settle)
+
+    def press(self, col, row, settle=0.15):
+        self.mouse(0, col, row, settle=settle)
+
+    def move(self, col, row, settle=0.15):
+        self.mouse(32, col, row, settle=settle)
+
+    def release(self, col, row, settle=0.15):
+        self.mouse(0, col, row, release=True, settle=settle)
+
+    def click(self, col, row, settle=0.2):
+        self.press(col, row, 0.05)
+        self.release(col, row, settle)
+
+    def wheel(self, down, col, row, settle=0.15):
+        self.mouse(65 if down else 64, col, row, settle=settle)
+
     def type(self, text, settle=0.3):
         self.send(text.encode("utf-8"), settle)
 

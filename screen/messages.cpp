@@ -98,6 +98,7 @@ const MessageRec MessageTable[] = {
     {241, "Save file before printing"},
     {242, "Not a current TAMBREL INI file"},
     {243, "Not a current Dictionary file"},
+    {244, "Block too large for the clipboard"},
     // What a file read cannot keep, named once at load (the first save then asks first), and
     // why a timed save passed a text by.
     {245, "Trailing blanks will not be saved"},

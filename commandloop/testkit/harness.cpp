@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
+#include "commandloop/mousework.h"
 #include "commandloop/spine.h"
 #include "editing/editstate.h"
 #include "editing/reformat.h"
@@ -28,6 +30,7 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessMouse testMouse;
 HeadlessPrinter testPrinter;
 HeadlessProcess process;
 
@@ -41,6 +44,7 @@ struct OwnConfigDir {
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessMouse& TestMouse() { return testMouse; }
 HeadlessPrinter& TestPrinter() { return testPrinter; }
 HeadlessProcess& TestProcess() { return process; }
 
@@ -62,6 +66,8 @@ void ResetAllSubsystems() {
   ResetSettings();
   ResetMacros();
   ResetSpelling();
+  ResetMouse();
+  ResetMousework();
   std::memset(VideoMem, 0, sizeof VideoMem);
 }
 
@@ -72,12 +78,16 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testMouse = HeadlessMouse{};
+  testMouse.present = start.mouse;
+  console.mouse = &testMouse;
   testPrinter = HeadlessPrinter{};
   process = HeadlessProcess{};
   process.console = &console;
   PlatformSetConsole(&console);
   PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
+  PlatformSetMouse(&testMouse);
   PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));
