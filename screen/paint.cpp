@@ -129,6 +129,7 @@ void EditElevator(Pwindesc W, int64_t above) {
   // throw the elevator about. The stored scale saturates instead.
   int64_t wideScale = std::max<int64_t>((before + after) / rows, 1);
   scale = uint16_t(std::min<int64_t>(wideScale, 0xFFFF));
+  widescale = wideScale;
   int64_t row = W->Firstlineno + before / wideScale;
   if (row <= W->Firstlineno + 1) row = W->Firstlineno + 2;
   if (row >= W->Lastlineno) row = W->Lastlineno - 1;
