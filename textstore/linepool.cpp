@@ -96,13 +96,16 @@ void ReleaseSlab(LinepoolClass& c, int32_t i) {
 }
 
 // The pages of a slab come in runs: when a newly carved slot lies past the pages taken so far,
-// the next run is taken whole (and with it every slot it holds).
+// the next run is taken whole (and with it every slot it holds). Runs start at a page and
+// double up to LinepoolRunBytes, so that a short text takes no more pages than it uses.
 void TakeRun(LinepoolClass& c, LinepoolSlab& s, uint32_t slot) {
   uint32_t k = slot % SlabSlots;
   if (k < s.populated) return;
-  size_t from = size_t(k) * c.slotBytes / LinepoolRunBytes * LinepoolRunBytes;
-  size_t upTo = std::min(from + LinepoolRunBytes + c.slotBytes, SlabBytes(c));
-  upTo = std::min((upTo + LinepoolRunBytes - 1) / LinepoolRunBytes * LinepoolRunBytes, SlabBytes(c));
+  constexpr size_t Page = 4096;
+  size_t from = size_t(k) * c.slotBytes / Page * Page;
+  size_t run = std::clamp(from, Page, LinepoolRunBytes);
+  size_t upTo = std::min((size_t(k + 1) * c.slotBytes + run - 1) / run * run, SlabBytes(c));
+  upTo = std::max(upTo, std::min(from + run, SlabBytes(c)));
   MemPopulatePages(SlabAt(c, slot / SlabSlots) + from, upTo - from);
   // The slots that lie wholly inside the pages taken.
   s.populated = uint32_t(std::min<size_t>(upTo / c.slotBytes, SlabSlots));
