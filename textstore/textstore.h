@@ -102,10 +102,11 @@ void EditMakeWindowPool();
 // (slot s at RecordBase + 13 * s), buffers from one arena per size class (16, 32, ..., 256
 // bytes). Each arena is cut into slabs of 4096 slots. The budget is charged exactly what each
 // object takes, as if it were allocated alone, so the reserve checks of EditMaktxtdes and
-// EditSizeline decide every refusal. A slab's pages are taken from the system in runs of
-// LinepoolRunBytes as its slots are first used (one request for many pages rather than a page
-// fault for each), and given back once the slab is empty and another has emptied since (one
-// empty slab a class is kept, so that a line made and freed over and over costs no pages).
+// EditSizeline decide every refusal. A slab's pages are taken from the system in runs (a page
+// at first, doubling up to LinepoolRunBytes) as its slots are first used, one request for many
+// pages rather than a page fault for each; they go back once the slab is empty and another has
+// emptied since (one empty slab a class is kept, so that a line made and freed over and over
+// costs no pages).
 constexpr size_t LinepoolSlabSlots = size_t(1) << linerec::SlabShift;
 constexpr int LinepoolSizes = linerec::SizeClasses;
 constexpr size_t LinepoolRunBytes = 64 * 1024;
