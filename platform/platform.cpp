@@ -154,6 +154,24 @@ void MemPopulatePages(void* p, size_t bytes) {
 #endif
 }
 
+void MemHugePages(void* p, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (p && bytes) madvise(p, bytes, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+void MemSmallPages(void* p, size_t bytes) {
+#ifdef MADV_NOHUGEPAGE
+  if (p && bytes) madvise(p, bytes, MADV_NOHUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
 void MemReleasePages(void* p, size_t bytes) {
   if (p && bytes) madvise(p, bytes, MADV_DONTNEED);
 }

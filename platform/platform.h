@@ -169,6 +169,11 @@ bool MemParseSize(const std::string& text, size_t& bytes);
 // keeps the addresses.
 void* MemReservePages(size_t& bytes, size_t align);
 void MemPopulatePages(void* p, size_t bytes);
+// Asks for huge pages (2 MB, where the system has them) behind a range of reserved space that
+// is not in use yet: filling it then costs one page fault instead of 512. MemSmallPages asks
+// for small pages again.
+void MemHugePages(void* p, size_t bytes);
+void MemSmallPages(void* p, size_t bytes);
 void MemReleasePages(void* p, size_t bytes);
 
 // ---- Shared libraries needed only by some commands --------------------------------------------

@@ -4,11 +4,11 @@
 #include <utility>
 
 std::vector<LineChunk> Chunks(1);
+uint32_t ChunkPending = 0;
 
 namespace {
 std::vector<uint32_t> FreeChunks;
 uint32_t Seed = 0x2545F491;
-uint32_t Pending = 0;  // whose ancestors' sums are not made yet (ChunkTouch)
 
 uint32_t NextPriority() {
   Seed ^= Seed << 13;
@@ -75,9 +75,9 @@ LineChunk& N(uint32_t c) { return Chunks[c]; }
 
 void PullPath(uint32_t c);
 void Flush() {
-  if (!Pending) return;
-  uint32_t c = Pending;
-  Pending = 0;
+  if (!ChunkPending) return;
+  uint32_t c = ChunkPending;
+  ChunkPending = 0;
   PullPath(c);
 }
 uint32_t SumL(uint32_t c) { return c ? Chunks[c].sumLines : 0; }
@@ -185,10 +185,9 @@ void ChunkPullUp(uint32_t c) {
   PullPath(c);
 }
 
-void ChunkTouch(uint32_t c) {
-  if (Pending == c) return;
+void ChunkTouchOther(uint32_t c) {
   Flush();
-  Pending = c;
+  ChunkPending = c;
 }
 
 void ChunkFlush() { Flush(); }
@@ -294,7 +293,7 @@ void ResetChunks() {
   std::vector<uint64_t>().swap(Heads);
   HeadCount = 0;
   Seed = 0x2545F491;
-  Pending = 0;
+  ChunkPending = 0;
 }
 
 size_t ChunksInUse() { return Chunks.size() - 1 - FreeChunks.size(); }

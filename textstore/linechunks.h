@@ -34,7 +34,11 @@ void ChunkRehead(uint32_t c, Plinedesc head);
 void ChunkPullUp(uint32_t c);
 // The same, put off until anything else asks the tree or another chunk changes, so that lines
 // added to one chunk one by one cost no walk up the tree each.
-void ChunkTouch(uint32_t c);
+extern uint32_t ChunkPending;  // the chunk whose ancestors' sums are put off; 0 = none
+void ChunkTouchOther(uint32_t c);
+inline void ChunkTouch(uint32_t c) {
+  if (ChunkPending != c) ChunkTouchOther(c);
+}
 // Lines in the text of the tree that holds c.
 uint32_t ChunkTextLines(uint32_t c);
 // Every sum up to date, for code that reads the nodes themselves (the checks).

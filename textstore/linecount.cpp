@@ -51,17 +51,19 @@ void Discharge(Plinedesc l) {
   Store32(b, 4, Load32(b, 4) & ~(HeadBit | PagebreakBit));
 }
 
-// Chunks of at most MaxChunkLines from first on, chained after `after` (0: a new tree). The
-// lines get their bits. Returns the last chunk.
-uint32_t CountChain(Plinedesc first, uint32_t after) {
+// Chunks of at most MaxChunkLines from first to last (nullptr: to the text's end), chained after
+// `after` (0: a new tree). The lines get their bits. Returns the last chunk.
+uint32_t CountChain(Plinedesc first, uint32_t after, Plinedesc last = nullptr) {
   uint32_t c = after;
   Plinedesc l = first;
   while (l) {
     Plinedesc head = l;
     uint32_t n = 0, b = 0;
-    for (; l && n < MaxChunkLines; l = Next(l), ++n) {
+    while (l && n < MaxChunkLines) {
       Enlist(l);
       b += KeptBreak(l);
+      ++n;
+      l = l == last ? nullptr : Next(l);
     }
     Set(head, HeadBit, true);
     uint32_t k = ChunkNew(head, n, b);
@@ -219,12 +221,28 @@ void EditNewText(Plinedesc first) {
 void EditLinkLines(Plinedesc p, Plinedesc first, Plinedesc last) {
   if (!p || !first) return;
   if (!last) last = first;
+  // The reader's way: one line after the line linked last, into a chunk with room.
+  if (first == last && Known.line == p && !CountsStale && Chunks[Known.chunk].lines < MaxChunkLines) {
+    uint32_t c = Known.chunk, n, b;
+    LinkOneCounted(p, first, n, b);
+    ++Chunks[c].lines;
+    Chunks[c].breaks += b;
+    ChunkTouch(c);
+    Remember(first, c, Known.pos + 1);
+    return;
+  }
   uint32_t c, pos;
   bool counted = Locate(p, c, pos);
   uint32_t n, b;
   if (first == last && counted) {
     LinkOneCounted(p, first, n, b);
   } else {
+    // A run of lines: p ends its chunk (what followed it there becomes a chunk of its own) and
+    // the run comes in as chunks of its own between, in one walk over it.
+    if (counted) {
+      Forget();
+      if (pos < Chunks[c].lines) Split(c, pos + 1);
+    }
     Plinedesc after = Next(p);
     SetPrev(first, p);
     SetNext(last, after);
@@ -234,7 +252,9 @@ void EditLinkLines(Plinedesc p, Plinedesc first, Plinedesc last) {
       DischargeChain(first, last);
       return;
     }
-    EnlistChain(first, last, n, b);
+    MergeAround(CountChain(first, c, last));
+    MergeAround(c);
+    return;
   }
   // One line after the last line of a full chunk (as the reader adds them) starts the next
   // chunk, so that lines added one by one fill their chunks.
@@ -248,11 +268,6 @@ void EditLinkLines(Plinedesc p, Plinedesc first, Plinedesc last) {
   Chunks[c].lines += n;
   Chunks[c].breaks += b;
   ChunkTouch(c);
-  if (n > 1) {
-    Forget();
-    SplitToFit(c);
-    return;
-  }
   uint32_t lines = Chunks[c].lines;
   if (lines <= MaxChunkLines) {
     Remember(first, c, pos + 1);

@@ -25,6 +25,11 @@ LinepoolClass LinepoolRecords;
 LinepoolClass LinepoolBuffers[LinepoolSizes];
 
 namespace {
+// The file being read (LinepoolExpect): its bytes read so far and still to come.
+size_t ReadTaken = 0, ReadLeft = 0, ReadTotal = 0;
+}  // namespace
+
+namespace {
 constexpr uint32_t SlabSlots = uint32_t(LinepoolSlabSlots);
 // A free slot holds the number (+ 1) of the next free slot of its slab in its first bytes.
 constexpr size_t LinkBytes = sizeof(uint32_t);
@@ -92,7 +97,27 @@ void ReleaseSlab(LinepoolClass& c, int32_t i) {
   if (!IsRecords(c)) TAM_UNPOISON(memory, SlabBytes(c));
   MemReleasePages(memory, SlabBytes(c));
   s = LinepoolSlab{};
-  --c.presentSlabs;
+  // An arena left empty starts over with small pages: the next text may be a short one.
+  if (--c.presentSlabs == 0 && c.reach > 0) {
+    MemSmallPages(c.base, c.reach);
+    c.reach = c.decided = c.reachAtRead = 0;
+  }
+}
+
+// The 2 MB stretches of the arena up to `end` that have no page size yet get one: a huge page,
+// asked for and taken whole before any of it is touched, where the file being read will fill
+// the stretch at the rate the arena has grown so far; small pages otherwise.
+void ChoosePageSize(LinepoolClass& c, size_t end) {
+  size_t grown = c.reach > c.reachAtRead ? c.reach - c.reachAtRead : 0;
+  double perByte = ReadTaken > 0 ? double(grown) / double(ReadTaken) : 0;
+  double foreseen = double(c.reach) + perByte * double(ReadLeft);
+  for (size_t r = c.decided / ArenaAlign * ArenaAlign; r < end; r += ArenaAlign) {
+    if (r >= c.reach && foreseen >= double(r + ArenaAlign)) {
+      MemHugePages(c.base + r, ArenaAlign);
+      MemPopulatePages(c.base + r, ArenaAlign);
+    }
+  }
+  c.decided = (end + ArenaAlign - 1) / ArenaAlign * ArenaAlign;
 }
 
 // The pages of a slab come in runs: when a newly carved slot lies past the pages taken so far,
@@ -106,7 +131,11 @@ void TakeRun(LinepoolClass& c, LinepoolSlab& s, uint32_t slot) {
   size_t run = std::clamp(from, Page, LinepoolRunBytes);
   size_t upTo = std::min((size_t(k + 1) * c.slotBytes + run - 1) / run * run, SlabBytes(c));
   upTo = std::max(upTo, std::min(from + run, SlabBytes(c)));
-  MemPopulatePages(SlabAt(c, slot / SlabSlots) + from, upTo - from);
+  uint8_t* slab = SlabAt(c, slot / SlabSlots);
+  size_t end = size_t(slab - c.base) + upTo;
+  if (end > c.decided) ChoosePageSize(c, end);
+  MemPopulatePages(slab + from, upTo - from);
+  c.reach = std::max(c.reach, end);
   // The slots that lie wholly inside the pages taken.
   s.populated = uint32_t(std::min<size_t>(upTo / c.slotBytes, SlabSlots));
 }
@@ -177,8 +206,21 @@ void LinepoolFreeBuffer(uint32_t sizeClass, uint32_t slot) {
   GiveSlot(LinepoolBuffers[sizeClass], slot);
 }
 
+void LinepoolExpect(size_t bytesToCome) {
+  if (ReadLeft == 0 && ReadTaken == 0 && bytesToCome > 0) {  // a read begins
+    ReadTotal = bytesToCome;
+    LinepoolRecords.reachAtRead = LinepoolRecords.reach;
+    for (LinepoolClass& c : LinepoolBuffers) c.reachAtRead = c.reach;
+  }
+  ReadLeft = bytesToCome;
+  ReadTaken = ReadTotal > bytesToCome ? ReadTotal - bytesToCome : 0;
+  if (bytesToCome == 0) ReadTaken = ReadTotal = 0;
+}
+
 void ResetLinepool() {
+  ReadTaken = ReadLeft = ReadTotal = 0;
   auto reset = [](LinepoolClass& c) {
+    c.reach = c.decided = c.reachAtRead = 0;
     for (size_t i = 0; i < c.slabs.size(); ++i)
       if (c.slabs[i].present && c.slabs[i].live == 0) ReleaseSlab(c, int32_t(i));
     while (!c.slabs.empty() && !c.slabs.back().present) c.slabs.pop_back();

@@ -72,15 +72,6 @@ inline uint32_t TxtIn(const uint8_t* b) {
   std::memcpy(&low, b + 8, sizeof low);
   return (Load32(b, 4) >> SlotHighShift) << 24 | uint32_t(b[10]) << 16 | low;
 }
-// The buffer's address from one read of bytes 3..10, which hold the class and the whole slot:
-// this is what every `p->Txt` costs, in the loops that scan a text.
-inline uint8_t* BufferIn(const uint8_t* b) {
-  uint64_t v;
-  std::memcpy(&v, b + 3, sizeof v);
-  uint32_t sizeClass = uint32_t(v >> (ClassShift - 24)) & 15;
-  uint32_t slot = uint32_t(v >> 40) | uint32_t((v >> (32 + SlotHighShift - 24)) & 7) << 24;
-  return BufferAt(sizeClass, slot);
-}
 inline void SetTxtIn(uint8_t* b, uint32_t sizeClass, uint32_t slot) {
   Store32(b, 0, (Load32(b, 0) & ~(15u << ClassShift)) | sizeClass << ClassShift);
   Store32(b, 4, (Load32(b, 4) & ~(7u << SlotHighShift)) | (slot >> 24) << SlotHighShift);
@@ -134,7 +125,7 @@ struct LineTextField {
   LineTextField() = default;
   LineTextField(std::nullptr_t) : bits{} {}
   LineTextField(const LineTextField&) = default;
-  operator uint8_t*() const { return linerec::BufferIn(bits); }
+  operator uint8_t*() const { return linerec::BufferAt(linerec::ClassIn(bits), linerec::TxtIn(bits)); }
   // Swapping two lines' buffers swaps their sizes with them.
   LineTextField& operator=(const LineTextField& o) {
     linerec::SetTxtIn(bits, linerec::ClassIn(o.bits), linerec::TxtIn(o.bits));

@@ -127,6 +127,9 @@ struct LinepoolClass {
   std::vector<LinepoolSlab> slabs;
   int32_t partial = -1;             // slabs with a free slot, most recently freed first
   int32_t spare = -1;               // an empty slab kept for the next objects
+  size_t reach = 0;                 // the arena's bytes below this have pages (or had)
+  size_t decided = 0;               // 2 MB stretches below this have their page size chosen
+  size_t reachAtRead = 0;           // reach when the file being read began
   size_t live = 0;                  // objects in use
   size_t presentSlabs = 0;
 };
@@ -140,6 +143,12 @@ Linedesc* LinepoolNewRecord();
 uint8_t* LinepoolNewBuffer(uint32_t sizeClass, uint32_t& slot);
 void LinepoolFreeRecord(Linedesc* p);
 void LinepoolFreeBuffer(uint32_t sizeClass, uint32_t slot);
+// While a file is read, the reader says how many of its bytes are still to come (0 at the
+// end). From how much each arena has grown for the bytes read so far the pool foresees how far
+// it will grow, and takes each 2 MB of an arena that the text will fill as one huge page (where
+// the system has them): one page fault instead of 512. A 2 MB stretch the text will not fill
+// keeps to small pages, so that resident memory stays what the text uses.
+void LinepoolExpect(size_t bytesToCome);
 // Gives back every slab that holds nothing (the arenas' address space stays reserved for the
 // next text). Objects still live elsewhere keep their slab.
 void ResetLinepool();
