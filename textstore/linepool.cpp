@@ -100,7 +100,7 @@ void ReleaseSlab(LinepoolClass& c, int32_t i) {
   // An arena left empty starts over with small pages: the next text may be a short one.
   if (--c.presentSlabs == 0 && c.reach > 0) {
     MemSmallPages(c.base, c.reach);
-    c.reach = c.decided = c.reachAtRead = 0;
+    c.reach = c.decided = c.reachAtRead = c.hugeEnd = 0;
   }
 }
 
@@ -115,6 +115,7 @@ void ChoosePageSize(LinepoolClass& c, size_t end) {
     if (r >= c.reach && foreseen >= double(r + ArenaAlign)) {
       MemHugePages(c.base + r, ArenaAlign);
       MemPopulatePages(c.base + r, ArenaAlign);
+      c.hugeEnd = r + ArenaAlign;
     }
   }
   c.decided = (end + ArenaAlign - 1) / ArenaAlign * ArenaAlign;
@@ -220,7 +221,7 @@ void LinepoolExpect(size_t bytesToCome) {
 void ResetLinepool() {
   ReadTaken = ReadLeft = ReadTotal = 0;
   auto reset = [](LinepoolClass& c) {
-    c.reach = c.decided = c.reachAtRead = 0;
+    c.reachAtRead = 0;
     for (size_t i = 0; i < c.slabs.size(); ++i)
       if (c.slabs[i].present && c.slabs[i].live == 0) ReleaseSlab(c, int32_t(i));
     while (!c.slabs.empty() && !c.slabs.back().present) c.slabs.pop_back();

@@ -6,6 +6,9 @@
 #include <random>
 #include <vector>
 
+#include "commandloop/testkit/harness.h"
+#include "files/files.h"
+#include "files/testkit/filefixture.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -237,6 +240,34 @@ TEST_F(LinepoolTest, ResetGivesBackTheTextsTheUndoListAndEverySlab) {
     EXPECT_TRUE(c.slabs.empty());
     EXPECT_EQ(c.live, 0u);
   }
+}
+
+// Reading a file, the arenas take huge pages only for 2 MB stretches the text fills: none for a
+// short file, and never one past what the text uses (the resident memory stays the text's).
+TEST(LinepoolReading, TakesHugePagesOnlyForWhatTheTextFills) {
+  ScratchDir dir;
+  std::string big, small;
+  for (int i = 0; i < 400000; ++i) big += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 100; ++i) small += "line " + std::to_string(i) + "\n";
+  WriteBytes(dir / "big", big);
+  WriteBytes(dir / "small", small);
+  for (bool large : {false, true}) {
+    StartEditor({.args = {}, .memory = size_t(1) << 30, .startKeys = {}});
+    EditFileRead(dir / (large ? "big" : "small"));
+    const LinepoolClass* classes[LinepoolSizes + 1] = {&LinepoolRecords};
+    for (int k = 0; k < LinepoolSizes; ++k) classes[k + 1] = &LinepoolBuffers[k];
+    for (const LinepoolClass* c : classes) {
+      EXPECT_LE(c->hugeEnd, c->reach) << "a huge page past the text's memory";
+      if (!large) {
+        EXPECT_EQ(c->hugeEnd, 0u) << "a huge page for a short text";
+      }
+    }
+    if (large) {
+      EXPECT_GT(LinepoolRecords.hugeEnd, 0u) << "the records of a 5 MB text fill a stretch";
+      EXPECT_GT(LinepoolBuffers[0].hugeEnd, 0u) << "so do its buffers";
+    }
+  }
+  ResetAllSubsystems();
 }
 
 }  // namespace

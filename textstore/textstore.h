@@ -130,6 +130,7 @@ struct LinepoolClass {
   size_t reach = 0;                 // the arena's bytes below this have pages (or had)
   size_t decided = 0;               // 2 MB stretches below this have their page size chosen
   size_t reachAtRead = 0;           // reach when the file being read began
+  size_t hugeEnd = 0;               // the end of the last 2 MB stretch taken as a huge page
   size_t live = 0;                  // objects in use
   size_t presentSlabs = 0;
 };
