@@ -182,12 +182,24 @@ uint8_t EditGetinput() {
   return c;
 }
 
+// The codes go ahead of those already queued: they were typed (or played) after the key that
+// plays the macro, so they come after what it plays, and a call inside a playing macro plays
+// before the rest of its caller. The played codes are thus always the first ones of the
+// queue, as many as i_EditUsercommandInput counts.
 void EditUserpush(const std::string& s) {
-  for (char ch : s) {
-    uint8_t c = uint8_t(ch);
-    Pokechr(c == RecordedEnter ? EnterKey : c);
+  if (int(s.size()) > QueueRoom()) {
+    EditErrormsg(21);
+    return;
   }
-  i_EditUsercommandInput += int(s.size());
+  int pushed = 0;
+  for (auto it = s.rbegin(); it != s.rend(); ++it) {
+    uint8_t c = uint8_t(*it);
+    if (c == AbortKey) continue;  // never a queued code
+    Circout = (Circout - 1 + Deftypahd) % Deftypahd;
+    Circbuf[Circout] = c == RecordedEnter ? EnterKey : c;
+    ++pushed;
+  }
+  i_EditUsercommandInput += pushed;
 }
 
 // A running print job keeps the wait short, so that its bytes go on while the user thinks.

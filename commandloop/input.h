@@ -27,6 +27,8 @@ bool EditKeypressed();
 // code (only played input gets there); a recording macro taps it.
 void Pokechr(uint8_t c);
 uint8_t EditGetinput();
+// Played input (a macro): the codes, 254 as Enter, go into the queue ahead of the codes waiting
+// there, and count as played. When they do not all fit, message 21 and none is queued.
 void EditUserpush(const std::string& s);
 uint8_t ReadChar();
 uint8_t EditCtrlChar();

@@ -53,25 +53,33 @@ TEST(Macros, RecordingKeepsTheKeysWithEnterAs254UnderTheNumberAndNameGiven) {
   EXPECT_EQ(TextLines(), (Lines{"abc", ""}));
 }
 
-// Recording pauses while a macro plays, so the call is kept, not what it played; playing expands
-// the calls of the macro itself, and the calls inside those run when they come.
+// Recording pauses while a macro plays, so the call is kept, not what it played; played back,
+// every call plays where it stands, a call inside a called macro too, and keys typed after a
+// call come after what it plays: a macro does what it did while it was recorded.
 TEST(Macros, CallsOfOtherMacrosPlayInPlace) {
   SettingsPlace place;
   Start();
-  Define(5, "Five", "five");
-  // The pause keeps b from being typed ahead of what the macro plays.
-  Type("{Alt-M}a{Alt-5}{Pause}b{Alt-M}2{Enter}Calls{Enter}");
-  EXPECT_EQ(macro[2].code, "2a\x0E" "5b");
-  EXPECT_EQ(TextLines(), (Lines{"afiveb"}));
-  SetText({""});
-  Type("{Alt-2}");
-  EXPECT_EQ(TextLines(), (Lines{"afiveb"}));
-
-  Define(5, "Five", "x\x0E" "6y");
   Define(6, "Six", "six");
+  Type("{Alt-M}x{Alt-6}y{Alt-M}5{Enter}Five{Enter}");
+  EXPECT_EQ(macro[5].code, "5x\x0E" "6y");
+  Type("{Alt-M}a{Alt-5}b{Alt-M}2{Enter}Calls{Enter}");
+  EXPECT_EQ(macro[2].code, "2a\x0E" "5b");
+  EXPECT_EQ(TextLines(), (Lines{"xsixyaxsixyb"}));
   SetText({""});
-  Type("{Alt-2}");
-  EXPECT_EQ(TextLines(), (Lines{"axybsix"}));
+  Type("{Alt-2}c");
+  EXPECT_EQ(TextLines(), (Lines{"axsixybc"}));
+}
+
+// Alt-F5 is ^P ^N: the ^N is the marker's second key, and the digits typed after it are text.
+TEST(Macros, ASecondKeyThatIsCtrlNIsNoCall) {
+  SettingsPlace place;
+  Start();
+  Define(1, "One", "one");
+  Type("{Alt-M}{Alt-F5}12{Alt-M}3{Enter}Code{Enter}");
+  EXPECT_EQ(macro[3].code, "3\x10\x0E" "12");
+  SetText({""});
+  Type("{Alt-3}");
+  EXPECT_EQ(TextLines(), (Lines{"\x0E" "12"}));
 }
 
 TEST(Macros, ARecordingEndsAtItsLimitOf253CodesAndTheKeyStillCounts) {
