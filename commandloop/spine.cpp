@@ -163,10 +163,16 @@ void Init() {
   if (!CommandLineArgs.empty()) WorkFilename = CommandLineArgs[0];
   EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
   NoWorkfile = true;
-  // A defined macro 0 does what the user recorded instead.
+  // A defined macro 0 does what the user recorded instead; the text it makes is no file's, and
+  // the name given is only offered when a file is opened.
   // The text is painted once, below, with the settings applied: painting it here too would walk
   // a long text for the scroll bar twice before anything is shown.
-  if (!StartMacro) OpenFile(CommandLineArgs.empty(), false);
+  if (!StartMacro) {
+    OpenFile(CommandLineArgs.empty(), false);
+  } else {
+    OfferedFilename = WorkFilename;
+    WorkFilename.clear();
+  }
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;

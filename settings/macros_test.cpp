@@ -207,6 +207,34 @@ TEST(MacroFile, AShorterFileHoldsTheFirstMacrosAndMacro0RunsAtStart) {
   EXPECT_FALSE(MacroChangeFlag);
 }
 
+// Macro 0 runs in place of opening the file named at start: the text it makes is no file's
+// until saved under a name, though that name is offered when the macro (or the user) opens one.
+TEST(MacroFile, Macro0LeavesTheFileNamedAtStartUnreadAndItsNameOffered) {
+  SettingsPlace place;
+  DosMakePath(place.ConfigDir());
+  WriteBytes(place.ConfigMac(), MacroRecord(Padded("Hello"), "0hello"));
+  WriteBytes(place.Cwd() + "/b.txt", "keep me\n");
+  EditorStart start;
+  start.args = {"b.txt"};
+  StartEditor(start);
+  RunEditor();
+  EXPECT_EQ(TextLines(), (Lines{"hello"}));
+  EXPECT_EQ(TopRow().substr(0, 12), "File: <None>");
+  // A second window and back: the text is still no file's, and a save asks for a name.
+  RunWithSteps("{^O}o{Esc}{Alt-W}{F2}{Pause}",
+               {{[] { EXPECT_EQ(VideoRowBytes(10).substr(2, 9), "Filename:"); }, "{Esc}"}});
+  EXPECT_EQ(ReadBytes(place.Cwd() + "/b.txt"), "keep me\n");
+  
+  StartEditor(start);
+  RunEditor();
+  RunWithSteps("{F3}{Pause}y", {{[&] {
+                            EXPECT_NE(VideoRowBytes(22).find("Open File: "), std::string::npos);
+                            EXPECT_NE(VideoRowBytes(22).find("b.txt "), std::string::npos);
+                          },
+                          "{Enter}"}});
+  EXPECT_EQ(TextLines(), (Lines{"keep me"}));
+}
+
 // A TAM.MAC in the directory tam starts in may be anyone's: its macro 0 runs only when allowed,
 // and stays defined either way.
 TEST(MacroFile, Macro0FromOutsideTheConfigurationDirectoryRunsOnlyWhenAllowed) {
