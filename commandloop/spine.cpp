@@ -149,6 +149,9 @@ void Editinitialize() {
 
 void Init() {
   NotPrintInit = true;
+  // The names given on the command line are the shell's: taken from the directory tam was
+  // started in, not from the data directory the parameter file may change to.
+  for (std::string& name : CommandLineArgs) ProcessFileName(name);
   Editinitialize();
   readparams(false);
   if (!newfilepath.empty() && !DosChdir(newfilepath)) {
@@ -159,7 +162,7 @@ void Init() {
   WorkFilename.clear();
   XPosition = YPosition = 1;
   CurrWindow = 1;
-  // Linux names are case-sensitive: the name is kept as typed.
+  // Linux names are case-sensitive: the name is kept as typed (made a full path above).
   if (!CommandLineArgs.empty()) WorkFilename = CommandLineArgs[0];
   EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
   NoWorkfile = true;

@@ -228,8 +228,8 @@ TEST(MacroFile, Macro0LeavesTheFileNamedAtStartUnreadAndItsNameOffered) {
   StartEditor(start);
   RunEditor();
   RunWithSteps("{F3}{Pause}y", {{[&] {
-                            EXPECT_NE(VideoRowBytes(22).find("Open File: "), std::string::npos);
-                            EXPECT_NE(VideoRowBytes(22).find("b.txt "), std::string::npos);
+                            EXPECT_EQ(VideoRowBytes(22).substr(13, place.Cwd().size() + 6),
+                                      place.Cwd() + "/b.txt");
                           },
                           "{Enter}"}});
   EXPECT_EQ(TextLines(), (Lines{"keep me"}));

@@ -222,6 +222,28 @@ TEST(ParamFile, TheCurrentDirectorysFileComesBeforeTheConfigurationDirectorys) {
   EXPECT_EQ(paramfile, place.Cwd() + "/TAM.INI");
 }
 
+// The data directory is where names typed later are taken from; the names given on the
+// command line are the shell's, from the directory tam was started in.
+TEST(ParamFile, TheDataDirectoryLeavesTheCommandLinesNamesAsTheShellMeantThem) {
+  SettingsPlace place;
+  std::string data = place.Home() + "/data";
+  DosMakePath(data);
+  DosMakePath(place.ConfigDir());
+  WriteBytes(place.ConfigIni(), DefaultIni().Str("newfilepath", data).bytes);
+  WriteBytes(place.Cwd() + "/a.txt", "here\n");
+  WriteBytes(place.Cwd() + "/b.txt", "here too\n");
+  WriteBytes(data + "/a.txt", "there\n");
+  EditorStart start;
+  start.args = {"a.txt", "b.txt"};
+  StartEditor(start);
+  EXPECT_EQ(DosGetCwd(), data);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"here"}));
+  Type("{Alt-W}");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"here too"}));
+  Type("{F3}{Pause}a.txt{Enter}");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"there"}));
+}
+
 // The older id: everything but the five later options, which keep their values.
 TEST(ParamFile, AnOlderFileGivesAllButTheFiveLaterOptions) {
   SettingsPlace place;
