@@ -225,11 +225,17 @@ bool AutoSaveDue(uint16_t m) {
 }  // namespace
 
 // Only the first automatic save of a run makes a backup, so the backup keeps the text as it
-// was before this session rather than as it was five minutes ago.
+// was before this session rather than as it was five minutes ago. Input already waiting is no
+// answer to the save: a playing macro would lose its rest to a message, and the keys of a text
+// that has no name yet (typed or pasted ahead, or played) would become the name it asks for.
+// The save waits for them.
 void EditAutoSave() {
   if (!b_TimedSaves || Printing || !EditChangeFlag) return;
   uint16_t m = uint16_t(DosGetDateTime().minute);
   if (!AutoSaveDue(m) || pulldown) return;
+  if (i_EditUsercommandInput > 0) return;
+  bool unnamed = NoWorkfile || WorkFilename.empty();
+  if (unnamed && (Circin != Circout || BiosKeyWaiting())) return;
   bool backups = b_DoBackups;
   if (LastSaveMinute < NoAutoSaveYet) b_DoBackups = false;
   std::string message = FileMsg;
