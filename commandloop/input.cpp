@@ -161,18 +161,20 @@ void Pokechr(uint8_t c) {
     EditErrormsg(21);
     return;
   }
-  if (recording) {
-    uint8_t r = c == EnterKey ? RecordedEnter : c;
-    if (tempmac.code.size() < MaxRecordedCodes) {
-      tempmac.code.push_back(char(r));
-    } else {
-      // The recording ends here, asking for its number and name; the key itself still counts.
-      EditErrormsg(239);
-      recordmacro();
-    }
-  }
+  MacroTap(c);
   Circbuf[Circin] = c;
   Circin = (Circin + 1) % Deftypahd;
+}
+
+void MacroTap(uint8_t c) {
+  if (!recording) return;
+  if (tempmac.code.size() < MaxRecordedCodes) {
+    tempmac.code.push_back(char(c == EnterKey ? RecordedEnter : c));
+  } else {
+    // The recording ends here, asking for its number and name; the key itself still counts.
+    EditErrormsg(239);
+    recordmacro();
+  }
 }
 
 uint8_t EditGetinput() {
@@ -212,7 +214,10 @@ uint8_t ReadChar() {
     if (mouseenabled) {
       int x, y;
       mouserelease(0, keycount, x, y);
-      if (keycount > 0) return EnterKey;
+      if (keycount > 0) {
+        MacroTap(EnterKey);  // a macro played back answers with the key the click stood for
+        return EnterKey;
+      }
     }
     discardmouseinput();
     if (EditKeypressed()) break;

@@ -9,6 +9,7 @@
 #include "platform/dosfile.h"
 #include "screen/menustate.h"
 #include "settings/macros.h"
+#include "settings/settings.h"
 #include "settings/testkit/settingsfixture.h"
 
 namespace {
@@ -142,6 +143,34 @@ TEST(Macros, TheMenuListsTheMacrosAndPlaysThem) {
   Type("{F10}mn");
   EXPECT_FALSE(pulldown);
   EXPECT_EQ(TextLines(), (Lines{"alpha"}));
+}
+
+// What the mouse does in the menus and prompts stands for keys, and the macro keeps those keys:
+// played back, it opens the same list, runs the same item and answers its prompt.
+TEST(Macros, MenuChoicesAndPromptAnswersMadeWithTheMouseAreRecordedAsTheirKeys) {
+  struct Case {
+    const char* what;
+    const char* clicks;  // Defaults: "Tab size" the tenth item, on row 14
+  } cases[] = {
+      {"a click on an item", "{Click 30 1}{Click 35 14}"},
+      {"a press held along the list", "{Press 30 1}{Move 35 8}{Move 35 14}{Release 35 14}"},
+      {"the keyboard's menu, the mouse's item", "{F10}d{Click 35 14}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsPlace place;
+    Start();
+    Type(std::string("{Alt-M}") + c.clicks + "{Pause}4{Click 40 20}{Pause}{Esc}{Esc}x{Alt-M}" +
+         "1{Enter}Tab{Enter}");
+    EXPECT_EQ(Tabdef, 4);
+    EXPECT_EQ(TextLines(), (Lines{"x"}));
+    Tabdef = 8;
+    SetText({""});
+    Type("{Alt-1}");
+    EXPECT_EQ(Tabdef, 4) << "the macro set the tab size again";
+    EXPECT_FALSE(pulldown);
+    EXPECT_EQ(TextLines(), (Lines{"x"})) << "and typed only what was typed";
+  }
 }
 
 // A message would empty the queue after part of the macro is in it: nothing is pushed at all.
