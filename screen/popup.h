@@ -69,8 +69,10 @@ char Boolprompt(int Y, const std::string& Msg);
 bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& Msg,
                 std::string& Item);
 // Items[0..Count-1] at rows Y + 1.., column X + 1, each drawn as wide as the first; Up/Down
-// wrap, a letter that is an item's hot key chooses it at once. Returns 1..Count, 0 on Esc.
-// W and H (the caller's box) are not used.
+// wrap, a letter that is an item's hot key chooses it at once, and so does a click (a release
+// of the left button) on an item; a click elsewhere means nothing. Returns 1..Count, 0 on Esc.
+// Keys come from the type-ahead queue, as ReadChar's do. W and H (the caller's box) are not
+// used.
 int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, int Count);
 // "Press ESC to exit menu" at row 1, column 30.
 void DispESC();
