@@ -240,7 +240,13 @@ void EditAutoSave() {
   if (LastSaveMinute < NoAutoSaveYet) b_DoBackups = false;
   std::string message = FileMsg;
   FileMsg = "Automatic Saving- Please wait ";
+  // What the user types into the save's questions is no part of a macro being recorded: played
+  // back, no save would be asking.
+  bool wasRecording = recording;
+  recording = false;
   Savefile(true);
+  recording = wasRecording;
+  if (recording) DispFileName();
   FileMsg = message;
   b_DoBackups = backups;
   LastSaveMinute = m;

@@ -6,6 +6,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
+#include "files/files.h"
 #include "platform/dosfile.h"
 #include "screen/menustate.h"
 #include "settings/macros.h"
@@ -171,6 +172,20 @@ TEST(Macros, MenuChoicesAndPromptAnswersMadeWithTheMouseAreRecordedAsTheirKeys) 
     EXPECT_FALSE(pulldown);
     EXPECT_EQ(TextLines(), (Lines{"x"})) << "and typed only what was typed";
   }
+}
+
+// An automatic save that asks for a name while a macro is recorded: the answer is the save's,
+// not the macro's.
+TEST(Macros, TheAnswersToATimedSaveAreNotRecorded) {
+  SettingsPlace place;
+  Start();
+  b_TimedSaves = true;
+  RunWithSteps("{Alt-M}a", {{[] { EXPECT_EQ(VideoRowBytes(10).substr(2, 9), "Filename:"); },
+                             "saved.txt{Enter}"}});
+  EXPECT_EQ(TopRow(), "      Recording Macro: Alt-M to end     ");
+  Type("b{Alt-M}1{Enter}Saved{Enter}");
+  EXPECT_EQ(macro[1].code, "1ab");
+  EXPECT_EQ(ReadBytes(place.Cwd() + "/saved.txt"), "a\r\n");
 }
 
 // A message would empty the queue after part of the macro is in it: nothing is pushed at all.
