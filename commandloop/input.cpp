@@ -207,6 +207,9 @@ void EditUserpush(const std::string& s) {
 // A running print job keeps the wait short, so that its bytes go on while the user thinks.
 void EditWaitForKey() { BiosWaitForKey(PrintWaitMs()); }
 
+// The keyboard is polled only when the queue is empty: a key typed ahead stays at the keyboard
+// until it is wanted, so a question that reads the keyboard itself (Boolprompt, messages) gets
+// the answer typed ahead for it instead of the answer going into the text afterwards.
 // A left-button release answers as Enter while mouseenabled, taking nothing from the queue.
 // The wheel means nothing here: its notches are let go as they come.
 uint8_t ReadChar() {
@@ -220,7 +223,7 @@ uint8_t ReadChar() {
       }
     }
     discardmouseinput();
-    if (EditKeypressed()) break;
+    if (!QueueEmpty() || EditKeypressed()) break;
     EditWaitForKey();
   }
   return EditGetinput();
@@ -230,7 +233,7 @@ uint8_t EditCtrlChar() {
   for (;;) {
     if (Abortcmd) return NoOperation;
     discardmouseinput();
-    if (EditKeypressed()) break;
+    if (!QueueEmpty() || EditKeypressed()) break;
     EditWaitForKey();
   }
   uint8_t c = EditGetinput();
