@@ -115,7 +115,8 @@ TEST(Macros, EscOrNoNameLeavesTheMacroAsItWas) {
 
 // The keys that open the menu and choose "Define a macro" are not part of the macro.
 TEST(Macros, EndingARecordingFromTheMenuLeavesTheMenusKeysOut) {
-  for (const char* menuKeys : {"{F10}md", "{^N}h{Right}{Left}md", "{F1}{Left}{Up}{Up}{Up}{Up}{Enter}"}) {
+  for (const char* menuKeys : {"{F10}md", "{^N}h{Right}{Left}md", "{F1}{Left}{Up}{Up}{Up}{Up}{Enter}",
+                               "{Click 66 1}{Click 60 15}{Pause}"}) {
     SCOPED_TRACE(menuKeys);
     SettingsPlace place;
     Start();
