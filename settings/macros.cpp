@@ -74,6 +74,8 @@ void FinishRecording(size_t keep) {
       tempmac.name = name;
       tempmac.code = char('0' + n) + keys;
       macro[n] = tempmac;
+      // The macros may have been saved while the recording ran: this one is not in the file.
+      MacroChangeFlag = true;
     }
   }
   RestoreWindow(BoxX, BoxY, BoxW, BoxH);

@@ -385,6 +385,15 @@ TEST(MacroFile, LeavingAsksAboutRecordedMacros) {
     EXPECT_EQ(Rundown, c.ends);
     EXPECT_EQ(Exists(place.ConfigMac()), c.saved);
   }
+  // Saved while a recording ran: the macro recorded afterwards is a change still to save.
+  {
+    SettingsPlace place;
+    Start();
+    Type("{Alt-M}{End}{F10}ms{Enter}{Alt-M}1{Enter}M{Enter}");
+    ASSERT_TRUE(Exists(place.ConfigMac()));
+    Type("{Alt-X}{Pause}{Esc}");
+    EXPECT_FALSE(Rundown) << "the question was asked";
+  }
   // Nothing recorded: nothing asked.
   SettingsPlace place;
   Start();
