@@ -292,3 +292,22 @@ TEST(MenuScreen, WhatACommandPaintsBehindTheMenuShowsWhenTheListCloses) {
   EXPECT_EQ(underPrintList, shownThen) << "the cells the Print list covered show the new view";
   EXPECT_TRUE(VideoMatchesScreen(1, 25));
 }
+
+// Running an item other than the first moves the highlight before the command runs; neither
+// the lit item nor the first one may be taken for what the command painted behind the list.
+TEST(MenuScreen, BackOnTheBarAfterAnItemTheTextShowsWhereTheListWas) {
+  StartEditor();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i + 1));
+  SetText(lines);
+  bool looked = false;
+  Stages({{[&] {
+             looked = true;
+             EXPECT_TRUE(pulldown);
+             EXPECT_TRUE(VideoMatchesScreen(5, 25));
+           },
+           "{Esc}"}});
+  Type("{F10}pn{Esc}");  // the Print list's "priNter pause", then back to the bar
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(pulldown);
+}
