@@ -311,6 +311,7 @@ TEST_F(ScreenTest, CursorRowOnAnArrowRowKeepsTheArrow) {
   CursorToLine(w, 4);  // screen row 6, the window's last
   editupdline(w->Curline);
   EXPECT_EQ(VideoText(6, 6, 80, 80)[0], "↓");
+  EXPECT_TRUE(VideoMatchesScreen(3, 6)) << "the image holds the bar cell as shown";
 }
 
 // ---- Horizontal scrolling, cursor placement, the background refresh -------------------------
