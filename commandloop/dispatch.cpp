@@ -9,6 +9,7 @@
 #include "commandloop/spine.h"
 #include "commandloop/textentry.h"
 #include "editing/blocks.h"
+#include "editing/clipboard.h"
 #include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
@@ -27,6 +28,7 @@
 #include "screen/screen.h"
 #include "screen/status.h"
 #include "screen/videomodes.h"
+#include "settings/macros.h"
 #include "settings/settings.h"
 #include "spelling/spellcheck.h"
 #include "textstore/textstore.h"
@@ -76,6 +78,7 @@ void EditK() {
     case 2: EditBlockBeginCommand(); break;  // B, F7
     case 3: EditBlockCopy(); break;          // C, Ctrl-F7
     case 4: Savefile(); break;               // D, F2
+    case 5: EditBlockClipboard(); break;     // E: the block to the system clipboard
     case 6: dosexit(""); break;              // F, Alt-S: the shell escape
     case 7: runprogram(); break;             // G
     case 8: EditBlockHide(); break;          // H
@@ -145,7 +148,8 @@ void EditQ() {
 }
 
 void EditN() {
-  switch (SecondChar("^N")) {
+  uint8_t c = SecondChar("^N");
+  switch (c) {
     case 1: undelete(); break;          // A, Alt-F9
     case 2: unbackspace(); break;       // B, Alt-F10
     case 3:                             // C, Alt-E
@@ -160,10 +164,15 @@ void EditN() {
       pulldownmenu();
       break;
     case 8: pulldownmenu(); break;      // H, F10
+    case 9: recordmacro(); break;       // I, Alt-M
     case 10: togglejustify(); break;    // J, Alt-J
     case 11: repaginate(); break;       // K, Ctrl-F9
     case 12: WriteFile(false); break;   // L, Ctrl-F2
     case 16: PrintFile(); break;        // P, F9
+    case '0': case '1': case '2': case '3': case '4': case '5': case '6': case '7': case '8':
+    case '9':                           // Alt-0 .. Alt-9
+      playmacro(c - '0');
+      break;
     default: break;
   }
 }

@@ -9,6 +9,7 @@
 #include "commandloop/input.h"
 
 #include "commandloop/dispatch.h"
+#include "commandloop/mouse.h"
 #include "commandloop/textentry.h"
 #include "platform/platform.h"
 #include "printing/printing.h"
@@ -27,9 +28,7 @@ uint16_t keycount = 0;
 namespace {
 constexpr uint8_t AbortKey = 21;  // ^U: never enters the queue
 constexpr uint8_t EnterKey = 13;
-constexpr uint8_t RecordedEnter = 254;
 constexpr uint8_t NoOperation = 255;
-constexpr size_t MaxRecordedCodes = 254;
 constexpr int MaxCodesPerKey = 2;  // a prefix and its code
 constexpr uint8_t AltAScan = 0x1E;
 
@@ -167,10 +166,9 @@ void Pokechr(uint8_t c) {
     if (tempmac.code.size() < MaxRecordedCodes) {
       tempmac.code.push_back(char(r));
     } else {
+      // The recording ends here, asking for its number and name; the key itself still counts.
       EditErrormsg(239);
-      // The macro commands end the recording here and ask for its number and name; until they
-      // exist, the recording simply stops.
-      recording = false;
+      recordmacro();
     }
   }
   Circbuf[Circin] = c;
@@ -195,15 +193,26 @@ void EditUserpush(const std::string& s) {
 // A running print job keeps the wait short, so that its bytes go on while the user thinks.
 void EditWaitForKey() { BiosWaitForKey(PrintWaitMs()); }
 
+// A left-button release answers as Enter while mouseenabled, taking nothing from the queue.
+// The wheel means nothing here: its notches are let go as they come.
 uint8_t ReadChar() {
-  // A left click answers as Enter while mouseenabled; that check joins this loop with the mouse.
-  while (!EditKeypressed()) EditWaitForKey();
+  for (;;) {
+    if (mouseenabled) {
+      int x, y;
+      mouserelease(0, keycount, x, y);
+      if (keycount > 0) return EnterKey;
+    }
+    discardmouseinput();
+    if (EditKeypressed()) break;
+    EditWaitForKey();
+  }
   return EditGetinput();
 }
 
 uint8_t EditCtrlChar() {
   for (;;) {
     if (Abortcmd) return NoOperation;
+    discardmouseinput();
     if (EditKeypressed()) break;
     EditWaitForKey();
   }

@@ -99,13 +99,13 @@ TEST(TypeAhead, RecordingStopsAtTheMacroLimitButTheKeyStillCounts) {
   EXPECT_THROW(Pokechr('q'), KeyScriptEmpty);
   EXPECT_EQ(VideoRowBytes(1).substr(0, 49), "Max. Macro size of 253 chars reached - Press ESC ");
 
+  // Esc for the message, then Esc for the number the recording ends with asks for.
   StartEditor();
   recording = true;
   tempmac.code = std::string(254, 'x');
-  Keys("{Esc}");
+  Keys("{Esc}{Pause}{Esc}");
   Pokechr('q');
   EXPECT_FALSE(recording);
-  EXPECT_EQ(tempmac.code.size(), 254u);
   EXPECT_EQ(QueueContents(), "q");
 }
 

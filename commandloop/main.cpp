@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args;
   std::string env = DosGetEnv("TAM_MEMORY");
   if (!env.empty() && !SetMemory(env, "TAM_MEMORY", "=")) return 2;
+  // Any value but empty or 0 keeps the mouse for the terminal's own selection.
+  std::string noMouse = DosGetEnv("TAM_NO_MOUSE");
+  if (!noMouse.empty() && noMouse != "0") options.mouse = false;
   bool optionsDone = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -57,6 +60,8 @@ int main(int argc, char** argv) {
     } else if (a == "--version") {
       std::puts("tam 0.1");
       return 0;
+    } else if (a == "--no-mouse") {
+      options.mouse = false;
     } else if (a.rfind("--memory=", 0) == 0) {
       if (!SetMemory(a.substr(9), "--memory", "=")) return 2;
     } else if (a.size() > 7 && a.rfind("--lpt", 0) == 0 && a[5] >= '1' && a[5] <= '3' && a[6] == '=') {

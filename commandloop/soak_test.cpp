@@ -267,6 +267,27 @@ std::string Pick(std::mt19937& rng, const std::vector<std::string>& from) {
   return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
 }
 
+// The mouse somewhere below the menu rows: a click, a drag over a few places, a hold on the
+// scroll bar, or a turn of the wheel.
+std::string MouseGesture(std::mt19937& rng) {
+  auto n = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto at = [&](int col, int row) { return std::to_string(col) + " " + std::to_string(row); };
+  int col = n(1, 80), row = n(3, Physcrrows);
+  switch (n(0, 4)) {
+    case 0: return "{Click " + at(col, row) + "}";
+    case 1: return "{QuickClick " + at(col, row) + "}";
+    case 2: {
+      std::string s = "{Press " + at(col, row) + "}";
+      for (int i = n(1, 3); i > 0; --i) s += "{Move " + at(n(1, 80), n(1, Physcrrows)) + "}";
+      return s + "{Release " + at(n(1, 80), n(1, Physcrrows)) + "}";
+    }
+    case 3:
+      return "{Press " + at(80, row) + "}{Hold " + std::to_string(n(0, 400)) + "}{Release " +
+             at(80, n(3, Physcrrows)) + "}";
+    default: return std::string(n(0, 1) ? "{WheelUp " : "{WheelDown ") + at(col, row) + "}";
+  }
+}
+
 // One command of the weighted alphabet, its answers included.
 Command NextCommand(std::mt19937& rng) {
   struct Entry {
@@ -309,6 +330,8 @@ Command NextCommand(std::mt19937& rng) {
       {1, Other, {"{^P}b", "{^P}s", "{^P}{^Y}"}},
       {1, Other, {"{^O}s1{Enter}", "{^O}s3{Enter}", "{^O}s20{Enter}"}},
       {1, Movement, {"{^O}i1{Enter}", "{^O}i200{Enter}", "{^O}i256{Enter}", "{^O}n3{Enter}", "{^O}n99{Enter}"}},
+      {6, Movement, {"{Mouse}"}},  // a click, drag, scroll-bar hold or wheel turn anywhere
+      {1, Other, {"{Click 31 1}{Click 35 12}{Esc}{Esc}", "{Click 5 2}{Click 10 20}"}},
   };
   static const int total = [] {
     int t = 0;
@@ -325,6 +348,7 @@ Command NextCommand(std::mt19937& rng) {
     r -= x.weight;
   }
   Command c{Pick(rng, e->keys), e->kind};
+  if (c.keys == "{Mouse}") c.keys = MouseGesture(rng);
   // ^O Y with one window is ^K X, which ends the program.
   if (c.keys == "{^O}y" && !SecondWindow) c.keys = "{^O}k";
   if (c.keys == "{^O}y") c.keys += Pick(rng, {"y", "n", "{Esc}"});

@@ -4,10 +4,14 @@
 // directory, Init (globals, window pool, first window, defaults, first paint), and then the
 // scheduler until Rundown. Each scheduler pass does exactly one thing: one command or typed
 // character, or the idle recount of page and line, after an automatic save when one is due.
-// Macros, the parameter file and the mouse join these steps as they are built.
+// The macro file is read with the globals, the parameter file right after them; macro 0 is
+// played once everything is set up. A press of a mouse button is served before any key: it
+// is the one action of its pass.
 #include "commandloop/spine.h"
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
+#include "commandloop/mousework.h"
 #include "editing/deleting.h"
 #include "editing/editstate.h"
 #include "editing/movement.h"
@@ -23,6 +27,7 @@
 #include "screen/status.h"
 #include "screen/videomodes.h"
 #include "settings/macros.h"
+#include "settings/paramfile.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -78,6 +83,7 @@ void preinit() {
   VideoModeRows = 25;
   Physcrrows = ModeScreenRows(VideoModeRows);
   VideoSetScreenRows(Physcrrows);
+  setmousexy(1, 1, VideoCols, Physcrrows);
 }
 
 void Editinitialize() {
@@ -96,6 +102,7 @@ void Editinitialize() {
   newmacro = 1;
   tempmac = {};
   recording = false;
+  StartMacro = false;
   Macrofile = "TAM.MAC";
   paramfile = "TAM.INI";
   beginlineno = endlineno = nullptr;
@@ -137,13 +144,13 @@ void Editinitialize() {
   Curwin->Fwdlink = Curwin->Backlink = Curwin;
   for (Plinedesc& m : Marker) m = nullptr;
   Intrflag = Intrpt;
-  // The macro file is read here once the macro commands exist.
+  readmacro(false);
 }
 
 void Init() {
   NotPrintInit = true;
   Editinitialize();
-  // The parameter file is read here once it exists; newfilepath comes from it.
+  readparams(false);
   if (!newfilepath.empty() && !DosChdir(newfilepath)) {
     if (!DosMkdir(newfilepath) || !DosChdir(newfilepath)) ErrorCheck(3);
   }
@@ -159,7 +166,7 @@ void Init() {
   // A defined macro 0 does what the user recorded instead.
   // The text is painted once, below, with the settings applied: painting it here too would walk
   // a long text for the scroll bar twice before anything is shown.
-  if (macro[0].code.size() < 2) OpenFile(CommandLineArgs.empty(), false);
+  if (!StartMacro) OpenFile(CommandLineArgs.empty(), false);
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;
@@ -169,15 +176,20 @@ void Init() {
   EditSetUndoLimit(Undodef);
   rulerline(Tabdef);
   Curwin->Colno = Lmargindef;
-  // The preferred height (a parameter file's) against the mode the screen is in; a terminal
-  // too small for it answers with its message and stays in the mode it has.
-  if ((Defnorows > 42) != EgaIn43LineMode()) Toggle43lines();
+  // The preferred height (a parameter file's) against the mode the screen is in. A terminal too
+  // small for the tall mode starts in 25 lines without a word: the file may come from a taller
+  // one, and a message at every start would only be in the way.
+  if (EgaInstalled() && (Defnorows > 42) != EgaIn43LineMode()) Toggle43lines();
   Defnorows = VideoModeRows;
   Flags = Graphics ? 1 : 0;
   getflags();
+  if (Mouse_Installed) {
+    ShowMouse();
+    setmouseposition(1, 1);
+  }
   // A second name opens in the second window as ^O O opens one; the first file's window is
   // the current one again afterwards.
-  if (CommandLineArgs.size() > 1 && macro[0].code.size() < 2) {
+  if (CommandLineArgs.size() > 1 && !StartMacro) {
     OpenWindowOn(CommandLineArgs[1]);
     togglewindow();
   }
@@ -222,6 +234,10 @@ void EditAutoSave() {
 void EditSchedule() {
   if (VideoTakeResize()) ScreenResized();
   EditAutoSave();
+  if (uint8_t a = mousework()) {
+    EditMouseAction(a);
+    return;
+  }
   if (EditKeypressed()) {
     EditClsinp();
     return;
@@ -238,13 +254,24 @@ void EditSchedule() {
   if (!EditKeypressed()) PrintIdle();
 }
 
-// 1. Changed text: save it (Y), leave it (N) or stay (Esc). With two windows the command then
+// 1. With one window and macros recorded since they were last saved or loaded: save them (Y),
+//    leave them (N) or stay (Esc).
+// 2. Changed text: save it (Y), leave it (N) or stay (Esc). With two windows the command then
 //    closes the current window; the program ends only from a single window.
-// 2. A running print job may be aborted or kept (which keeps the editor running).
-// 3. The screen, the start directory and the user's cursor are put back.
-// A save that fails keeps the editor running: ending then would lose the text.
+// 3. A running print job may be aborted or kept (which keeps the editor running).
+// 4. The screen and the start directory are put back, the parameter file in use gets the
+//    prompts' last answers, and the user's cursor is put back.
+// A save that fails (or is not made after Y) keeps the editor running: ending then would lose
+// the text or the macros.
 void exitfile() {
-  // Unsaved macros are asked about first (one window only) once macros can be saved.
+  if (!SecondWindow && MacroChangeFlag) {
+    char answer = Boolprompt(PromptRow, "Macros have changed. Save (Y/N)?");
+    if (answer == 27) return;
+    if (answer == 'Y') {
+      savemacro();
+      if (MacroChangeFlag) return;
+    }
+  }
   if (EditChangeFlag) {
     char answer = Boolprompt(PromptRow, "Text file has changed. Save (Y/N)?");
     if (answer == 27) return;
@@ -263,10 +290,11 @@ void exitfile() {
   }
   if (Printing && Boolprompt(PromptRow, "Abort Printing (Y/N)?") != 'Y') return;
   PrintStop();
-  // The mouse pointer is hidden here once the mouse exists; the prompt history goes to the
-  // parameter file with the parameter file.
+  setmouseposition(1, 1);
+  HideMouse();
   ClearVideo(0x07);
   DosChdir(StartFilePath);
+  if (gotparamfile) SaveDefault(false, true);
   BiosSetCursorPos(24, 1);
   SetCursorMode(CursorOn);
   Rundown = true;
@@ -281,6 +309,8 @@ bool ProgramMemoryFits() {
 
 void ProgramStart(const std::vector<std::string>& args) {
   CommandLineArgs = args;
+  Mouse_Error = InitMouse();
+  Mouse_Installed = Mouse_Error == MousePresent;
   ResetPrinting();
   i_PrintCount = 0;
   i_NumCopies = 1;
@@ -288,11 +318,14 @@ void ProgramStart(const std::vector<std::string>& args) {
   StartFilePath = DosGetCwd();
   FilePath = StartFilePath;
   Init();
-  // Macro 0 is played here once macros exist.
+  if (StartMacro) playmacro(0);
 }
 
 void ProgramRun() {
   while (!Rundown) EditSchedule();
 }
 
-void ProgramEnd() { VideoFlush(); }
+void ProgramEnd() {
+  HideMouse();
+  VideoFlush();
+}

@@ -8,6 +8,7 @@ const ProgramOption ProgramOptions[] = {
     {"--lpt1=DEST", "where LPT1 prints: a device path, or a command to pipe into (default lp); also TAM_LPT1"},
     {"--lpt2=DEST", "where LPT2 prints; also TAM_LPT2"},
     {"--lpt3=DEST", "where LPT3 prints; also TAM_LPT3"},
+    {"--no-mouse", "leave the mouse to the terminal (its own selection); also TAM_NO_MOUSE=1"},
     {"--help", "this text"},
     {"--version", "the version"},
 };

@@ -6,9 +6,11 @@ the screen the emulator shows.
 import os
 import pty
 import select
+import shutil
 import signal
 import struct
 import fcntl
+import tempfile
 import termios
 import time
 
@@ -47,6 +49,10 @@ class Tam:
         environment = dict(os.environ)
         environment.update({"TERM": "xterm-256color", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"})
         environment.pop("COLORTERM", None)
+        # The user's own parameter and macro files would change what every test sees: unless
+        # the test names one, tam gets a configuration directory of its own.
+        self.own_config = tempfile.mkdtemp(prefix="tam-e2e-config-")
+        environment["XDG_CONFIG_HOME"] = self.own_config
         if env:
             environment.update(env)
         binary = os.path.abspath(binary)
@@ -134,6 +140,27 @@ class Tam:
             os.set_blocking(self.fd, True)
         return taken
 
+    # The mouse, as an xterm reports it in its SGR form (columns and rows from 1; button 0 is
+    # the left one, 64 and 65 the wheel up and down, +32 a move with the button held).
+    def mouse(self, button, col, row, release=False, settle=0.15):
+        self.send(b"\x1b[<%d;%d;%d%s" % (button, col, row, b"m" if release else b"M"), settle)
+
+    def press(self, col, row, settle=0.15):
+        self.mouse(0, col, row, settle=settle)
+
+    def move(self, col, row, settle=0.15):
+        self.mouse(32, col, row, settle=settle)
+
+    def release(self, col, row, settle=0.15):
+        self.mouse(0, col, row, release=True, settle=settle)
+
+    def click(self, col, row, settle=0.2):
+        self.press(col, row, 0.05)
+        self.release(col, row, settle)
+
+    def wheel(self, down, col, row, settle=0.15):
+        self.mouse(65 if down else 64, col, row, settle=settle)
+
     def type(self, text, settle=0.3):
         self.send(text.encode("utf-8"), settle)
 
@@ -173,6 +200,7 @@ class Tam:
         raise AssertionError("tam did not end; screen:\n" + self.dump())
 
     def close(self):
+        shutil.rmtree(self.own_config, ignore_errors=True)
         if self.exit_status is None:
             try:
                 os.kill(self.pid, signal.SIGKILL)

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "files/utilprompt.h"
@@ -126,6 +127,63 @@ void DrawPage(const Listing& l) {
   DrawHelp(l.at.helpRow());
 }
 
+// ---- The mouse over the list ---------------------------------------------------------------
+constexpr uint8_t PgDn = 3, PgUp = 18, Moved = 0;
+
+bool InBox(const Layout& at, int x, int y) {
+  return x >= BoxX && x < BoxX + BoxW && y >= BoxY && y < BoxY + at.height;
+}
+bool InList(const Layout& at, int x, int y) {
+  return InBox(at, x, y) && y >= at.top && y < at.top + at.rows;
+}
+bool BelowList(const Layout& at, int x, int y) { return InBox(at, x, y) && y >= at.statusRow(); }
+
+// The cell under (x, y) in the list, its column snapped to the name columns; false on a blank.
+bool CellAt(const Listing& l, int x, int y, int& r, int& c) {
+  int nc = x < FirstColumn ? 0 : std::min((x - FirstColumn) / ColumnStep, Columns - 1);
+  int nr = y - l.at.top;
+  if (l.IndexAt(nr, nc) < 0) return false;
+  r = nr;
+  c = nc;
+  return true;
+}
+
+// What the mouse does at this poll, or -1 for nothing: a button held over a name takes the
+// highlight there (Moved); a release on a name chooses it (Enter), one below the list turns
+// the page (PgDn), one outside the box leaves (Esc); the wheel turns the pages.
+int MouseKey(const Listing& l, int& r, int& c) {
+  if (!Mouse_Installed) return -1;
+  int x, y, rx = 0, ry = 0;
+  uint16_t state = MousePosition(x, y);
+  uint16_t released = 0;
+  mouserelease(0, released, rx, ry);
+  if (int wheel = mousewheel()) return wheel > 0 ? PgDn : PgUp;
+  if (released > 0) {
+    if (InList(l.at, rx, ry)) return CellAt(l, rx, ry, r, c) ? Enter : -1;
+    if (BelowList(l.at, rx, ry)) return PgDn;
+    if (!InBox(l.at, rx, ry)) return Esc;
+    return -1;
+  }
+  int nr = r, nc = c;
+  if ((state & 7) && InList(l.at, x, y) && CellAt(l, x, y, nr, nc) && (nr != r || nc != c)) {
+    r = nr;
+    c = nc;
+    return Moved;
+  }
+  return -1;
+}
+
+// The next key for the list: one typed, or what the mouse does (it may move the highlight to
+// r, c).
+uint8_t ListKey(const Listing& l, int& r, int& c) {
+  for (;;) {
+    if (EditKeypressed()) return EditGetinput();
+    int m = MouseKey(l, r, c);
+    if (m >= 0) return uint8_t(m);
+    EditWaitForKey();
+  }
+}
+
 enum class Turn { Choose, Leave, Next, Previous };
 
 // The selection keys on the page on display. Moves onto a blank cell are not made.
@@ -133,8 +191,11 @@ Turn Select(const Listing& l, int& chosen) {
   int r = 0, c = 0;
   for (;;) {
     DrawName(l, r, c, true);
-    uint8_t k = ReadChar();
+    int hr = r, hc = c;
+    uint8_t k = ListKey(l, hr, hc);
     DrawName(l, r, c, false);
+    r = hr;  // where the mouse took the highlight
+    c = hc;
     int nr = r, nc = c;
     switch (k) {
       case 5: --nr; break;   // Up, ^E
@@ -216,6 +277,9 @@ void getdirectory() {
   if (DirMask.empty() || DirMask.back() == '/') DirMask += "*.*";
   BoxText(NameToScreen(ProposedName(DirMask, MaskMax)), BoxY + 1, MaskCol, MaskMax);
   GetDirectoryArray(DirMask, l.names, l.directory);
+  uint16_t earlier;  // releases before the list showed are not its
+  int x, y;
+  mouserelease(0, earlier, x, y);
   int chosen = Browse(l);
   CloseBox(l.at);
   if (chosen < 0) return;

@@ -22,6 +22,9 @@ void GetDirectoryArray(const std::string& mask, std::vector<std::string>& list,
 // 3. The arrow keys move the highlight over the names, PgDn and PgUp turn the pages (round
 //    from the last to the first), Home and End go to the page's first and last name, Esc
 //    leaves, Enter chooses.
+//    With the mouse: a button held over a name takes the highlight there (columns snapped to
+//    the names'), letting go on a name chooses it, on the rows below the list turns the page,
+//    outside the box leaves; the wheel turns the pages.
 // 4. The file chosen is opened after AbandonFile agrees (asking when the text has changed),
 //    under its full name however it was shown.
 void getdirectory();

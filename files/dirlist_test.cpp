@@ -14,6 +14,7 @@
 #include "files/files.h"
 #include "files/testkit/filefixture.h"
 #include "platform/platform.h"
+#include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/testkit/screenshot.h"
 #include "textstore/textstore.h"
@@ -210,6 +211,32 @@ TEST(DirectoryList, KeysMoveOverNamesOnlyAndEnterOpensTheNameLit) {
     Type("{F4}" + dir.path + "{Enter}" + c.keys);
     EXPECT_EQ(WorkFilename, dir / c.opened);
     EXPECT_EQ(TextLines(), Names{c.opened});
+  }
+}
+
+TEST(DirectoryList, TheMouseLightsANameOpensItTurnsPagesAndLeaves) {
+  ScratchDir dir;
+  Numbered(dir, 100);  // the list on rows 13-21, names at columns 5, 19, 33, 47, 61
+  struct Case {
+    const char* keys;
+    const char* opened;  // nullptr: the list was left
+  } cases[] = {
+      {"{Click 20 14}", "f010"},
+      {"{Press 6 13}{Move 35 17}{Release 35 17}", "f022"},  // the highlight follows the button
+      {"{QuickClick 46 21}", "f026"},                        // the gap after a name is its
+      {"{Click 10 22}{Click 6 13}", "f045"},                 // below the list: the next page
+      {"{WheelDown 30 15}{WheelDown 30 15}{Click 6 13}", "f090"},
+      {"{PgDn}{PgDn}{Click 50 14}{Enter}", "f090"},          // a blank cell chooses nothing
+      {"{Click 30 11}{Enter}", "f000"},                      // the mask's row: nothing
+      {"{Click 2 14}", nullptr},                             // left of the box
+      {"{Click 40 5}", nullptr},                             // above it
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StartEditor();
+    Type("{F4}" + dir.path + "{Enter}" + c.keys);
+    EXPECT_EQ(WorkFilename, c.opened ? dir / c.opened : std::string());
+    EXPECT_EQ(SavedWindowIndex, 0) << "the box is closed";
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cctype>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -17,12 +18,35 @@ bool HeadlessConsole::TakeResize() {
 
 namespace {
 bool IsPause(const BiosKey& k) { return k.ch == ScriptPause.ch && k.scan == ScriptPause.scan; }
+bool IsMouse(const BiosKey& k) { return k.ch == ScriptMouse.ch && k.scan == ScriptMouse.scan; }
 }  // namespace
 
-bool HeadlessConsole::KeyWaiting() { return !script.empty() && !IsPause(script.front()); }
+bool HeadlessConsole::KeyWaiting() {
+  return !script.empty() && !IsPause(script.front()) && !IsMouse(script.front());
+}
 
-void HeadlessConsole::IdleWait(int) {
-  if (!script.empty() && IsPause(script.front())) script.pop_front();
+void HeadlessConsole::TakeMouseInput(int timeoutMs) {
+  if (mouseInput.empty()) {  // a marker without its entry: nothing arrives
+    script.pop_front();
+    return;
+  }
+  ScriptMouseInput& in = mouseInput.front();
+  if (in.holdMs > 0) {
+    int passed = timeoutMs < 0 ? in.holdMs : std::min(timeoutMs, in.holdMs);
+    PlatformClock().Delay(passed);
+    in.holdMs -= passed;
+    if (in.holdMs > 0) return;
+  } else if (mouse) {
+    for (const MouseReport& r : in.reports) MouseDriverApply(mouse->driver, r);
+  }
+  mouseInput.pop_front();
+  script.pop_front();
+}
+
+void HeadlessConsole::IdleWait(int timeoutMs) {
+  if (script.empty()) return;
+  if (IsPause(script.front())) script.pop_front();
+  else if (IsMouse(script.front())) TakeMouseInput(timeoutMs);
 }
 
 BiosKey HeadlessConsole::ReadKey() {
@@ -35,10 +59,11 @@ BiosKey HeadlessConsole::ReadKey() {
   return k;
 }
 
-void HeadlessConsole::WaitForKey(int) {
+void HeadlessConsole::WaitForKey(int timeoutMs) {
   ++flushes;
   if (!script.empty()) {
     if (IsPause(script.front())) script.pop_front();
+    else if (IsMouse(script.front())) TakeMouseInput(timeoutMs);
     return;
   }
   if (onStarved) {
@@ -177,8 +202,72 @@ bool KeyByName(std::string_view name, BiosKey& out) {
   return false;
 }
 
+namespace {
+// "{Press 10 5}" and the other mouse entries of a key script (see HeadlessType); false when the
+// name is not one of them.
+bool MouseByName(std::string_view name, std::vector<ScriptMouseInput>& out) {
+  bool shift = false;
+  if (name.size() > 6 && ieq(name.substr(0, 6), "Shift-")) {
+    shift = true;
+    name.remove_prefix(6);
+  }
+  size_t space = name.find(' ');
+  if (space == std::string_view::npos) return false;
+  std::string word(name.substr(0, space));
+  int numbers[2] = {0, 0}, count = 0;
+  for (size_t i = space; i < name.size() && count <= 2;) {
+    while (i < name.size() && name[i] == ' ') ++i;
+    if (i == name.size()) break;
+    if (!std::isdigit((unsigned char)name[i]) || count == 2) return false;
+    int v = 0;
+    while (i < name.size() && std::isdigit((unsigned char)name[i])) v = v * 10 + (name[i++] - '0');
+    numbers[count++] = v;
+  }
+  if (ieq(word, "Hold")) {
+    if (count != 1 || shift) return false;
+    ScriptMouseInput hold;
+    hold.holdMs = numbers[0];
+    out.push_back(hold);
+    return true;
+  }
+  if (count != 2) return false;
+  int col = numbers[0], row = numbers[1];
+  int b = MouseLeft;
+  size_t dash = word.find('-');
+  if (dash != std::string::npos) {
+    std::string which = word.substr(dash + 1);
+    word.resize(dash);
+    if (ieq(which, "Right")) b = MouseRight;
+    else if (ieq(which, "Middle")) b = MouseMiddle;
+    else return false;
+    if (!ieq(word, "Press") && !ieq(word, "Release") && !ieq(word, "Click")) return false;
+  }
+  auto report = [&](MouseReportKind kind) { return MouseReport{kind, b, col, row, shift}; };
+  auto one = [&](std::vector<MouseReport> reports) {
+    ScriptMouseInput in;
+    in.reports = std::move(reports);
+    out.push_back(in);
+  };
+  if (ieq(word, "Press")) one({report(MouseReportKind::Press)});
+  else if (ieq(word, "Release")) one({report(MouseReportKind::Release)});
+  else if (ieq(word, "Move")) one({report(MouseReportKind::Motion)});
+  else if (ieq(word, "WheelUp")) one({report(MouseReportKind::WheelUp)});
+  else if (ieq(word, "WheelDown")) one({report(MouseReportKind::WheelDown)});
+  else if (ieq(word, "Click")) {
+    one({report(MouseReportKind::Press)});
+    one({report(MouseReportKind::Release)});
+  } else if (ieq(word, "QuickClick")) {
+    one({report(MouseReportKind::Press), report(MouseReportKind::Release)});
+  } else {
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool HeadlessType(HeadlessConsole& console, std::string_view script) {
   std::deque<BiosKey> keys;
+  std::vector<ScriptMouseInput> mouseInput;
   size_t i = 0;
   while (i < script.size()) {
     unsigned char c = (unsigned char)script[i];
@@ -195,8 +284,15 @@ bool HeadlessType(HeadlessConsole& console, std::string_view script) {
         i = close + 1;
         continue;
       }
+      std::string_view name = script.substr(i + 1, close - i - 1);
+      size_t before = mouseInput.size();
+      if (MouseByName(name, mouseInput)) {
+        for (size_t n = before; n < mouseInput.size(); ++n) keys.push_back(ScriptMouse);
+        i = close + 1;
+        continue;
+      }
       BiosKey k;
-      if (!KeyByName(script.substr(i + 1, close - i - 1), k)) return false;
+      if (!KeyByName(name, k)) return false;
       keys.push_back(k);
       i = close + 1;
       continue;
@@ -218,5 +314,6 @@ bool HeadlessType(HeadlessConsole& console, std::string_view script) {
     i += len;
   }
   for (const BiosKey& k : keys) console.script.push_back(k);
+  for (ScriptMouseInput& m : mouseInput) console.mouseInput.push_back(std::move(m));
   return true;
 }

@@ -197,3 +197,10 @@ int64_t KeyParserDeadline(const KeyParser& kp) {
 }
 
 uint8_t KeyParserLockFlags(const KeyParser& kp) { return kp.lockFlags; }
+
+bool KeyParserTakeMouse(KeyParser& kp, MouseReport& out) {
+  if (kp.mouse.empty()) return false;
+  out = kp.mouse.front();
+  kp.mouse.pop_front();
+  return true;
+}

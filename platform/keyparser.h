@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 
+#include "platform/mouse.h"
 #include "platform/platform.h"
 
 enum class KeyParse {
@@ -35,6 +36,7 @@ struct KeyParser {
   bool quiet = false;            // the terminal was last found with nothing more to send
   int64_t quietSinceMs = 0;      // since when
   uint8_t lockFlags = 0;    // Caps/Num Lock as the terminal last reported them
+  std::deque<MouseReport> mouse;  // mouse reports found, not yet taken
 };
 
 // A paste whose end mark never comes ends after this long without input.
@@ -59,3 +61,6 @@ KeyParse KeyParserNext(KeyParser& kp, int64_t nowMs, BiosKey& out);
 int64_t KeyParserDeadline(const KeyParser& kp);
 // KbdFlagCapsLock / KbdFlagNumLock where the terminal reported them (kitty keyboard), else 0.
 uint8_t KeyParserLockFlags(const KeyParser& kp);
+// The next mouse report found in the input (xterm's SGR form, or the old X10 form), oldest
+// first; false when there is none. Reports are never typed, whether they are taken or not.
+bool KeyParserTakeMouse(KeyParser& kp, MouseReport& out);

@@ -93,6 +93,12 @@ inline bool IsFinal(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
 
 // One key typed (not pasted) at p: a byte, a UTF-8 character or an escape sequence.
 Step ParseTyped(KeyParser& kp, const uint8_t* p, size_t n);
+// Mouse reports (mousesequences.cpp), queued in kp.mouse; the step consumes the sequence
+// either way. An SGR report: its parameter bytes and final byte ('M' or 'm'), used bytes in
+// all. An X10 report: p starts with ESC [ M and its three bytes.
+Step ParseSgrMouse(KeyParser& kp, size_t used, const uint8_t* params, size_t n, uint8_t final);
+Step ParseX10Mouse(KeyParser& kp, const uint8_t* p);
+
 // A pending ESC sequence whose deadline has passed: the user typed Escape (perhaps followed by
 // a key), or a sequence was cut off; the cut-off one is dropped rather than typed.
 Step ParseExpiredEscape(const uint8_t* p, size_t n);

@@ -182,7 +182,7 @@ Step ParseCsi(KeyParser& kp, const uint8_t* p, size_t n) {
     return IsFinal(p[3]) ? Drop(4) : Drop(3);
   }
   if (p[2] == 'M') {  // an old-style mouse report: three raw bytes follow
-    return n < 6 ? NeedMore() : Drop(6);
+    return n < 6 ? NeedMore() : ParseX10Mouse(kp, p);
   }
   size_t i = 2;
   bool prefixed = p[i] == '<' || p[i] == '=' || p[i] == '>' || p[i] == '?';
@@ -207,6 +207,8 @@ Step ParseCsi(KeyParser& kp, const uint8_t* p, size_t n) {
     return NeedMore();
   }
   if (!IsFinal(p[i])) return Drop(i);  // the byte that cannot continue it is parsed afresh
+  if (p[2] == '<' && !intermediates && (p[i] == 'M' || p[i] == 'm'))
+    return ParseSgrMouse(kp, i + 1, p + paramStart, paramEnd - paramStart, p[i]);
   if (prefixed || intermediates) return Drop(i + 1);
   return InterpretCsi(kp, i + 1, p + paramStart, paramEnd - paramStart, p[i]);
 }

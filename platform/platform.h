@@ -76,6 +76,9 @@ struct ConsoleService {
   virtual void OutsideClear() {}
   virtual bool OutsideKeyWaiting() { return false; }
   virtual void OutsideWaitKey() {}
+  // Puts text (UTF-8) on the system clipboard, by asking the terminal (OSC 52); terminals and
+  // tmux that do not take it ignore it. Only ever written: the clipboard is never read back.
+  virtual void CopyToClipboard(const std::string& utf8) {}
 };
 
 // ---- Clock ----------------------------------------------------------------------------------
@@ -131,6 +134,9 @@ inline void ConsoleOutsideWrite(const std::string& text, int colour) {
 inline void ConsoleOutsideClear() { PlatformConsole().OutsideClear(); }
 inline bool ConsoleOutsideKeyWaiting() { return PlatformConsole().OutsideKeyWaiting(); }
 inline void ConsoleOutsideWaitKey() { PlatformConsole().OutsideWaitKey(); }
+inline void ConsoleCopyToClipboard(const std::string& utf8) {
+  PlatformConsole().CopyToClipboard(utf8);
+}
 inline int DosExec(const std::string& program, const std::vector<std::string>& args) {
   return PlatformProcess().Run(program, args);
 }

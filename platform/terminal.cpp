@@ -19,6 +19,7 @@
 #include <deque>
 
 #include "platform/keyparser.h"
+#include "platform/mouse.h"
 #include "platform/signals.h"
 #include "platform/termwriter.h"
 
@@ -29,6 +30,7 @@ namespace {
 struct ModePair {
   const char* enable;
   const char* disable;
+  bool mouse = false;  // only with the mouse on (TerminalOptions::mouse)
 };
 const ModePair screenModes[] = {
     // Alternate screen, saving the cursor: the user's screen and cursor come back at the end.
@@ -41,7 +43,12 @@ const ModePair screenModes[] = {
     // kitty keyboard protocol, "disambiguate" (pushed, then popped): Esc, Ctrl- and Alt- keys
     // arrive unambiguously. Terminals without it ignore both.
     {"\x1b[>1u", "\x1b[<u"},
-    // (The mouse modes go here.)
+    // Mouse tracking: presses and releases (1000), and moves while a button is held (1002);
+    // reports in the SGR form (1006), which has no limit on the column. Shift with the mouse
+    // stays the terminal's own selection.
+    {"\x1b[?1000h", "\x1b[?1000l", true},
+    {"\x1b[?1002h", "\x1b[?1002l", true},
+    {"\x1b[?1006h", "\x1b[?1006l", true},
     // DECTCEM: the cursor stays hidden until a frame places it; shown again at the end.
     {"\x1b[?25l", "\x1b[?25h"},
     // DECSCUSR: frames set the shape; at the end the terminal's default shape (0) returns.
@@ -76,6 +83,7 @@ struct TerminalState {
   bool leaving = false;  // the leave sequence is being written
   KeyParser parser;
   std::deque<BiosKey> keys;
+  uint64_t mouseReports = 0;  // taken into the mouse driver so far
   TermShown shown;
   std::string frame;
   std::string enterSequence, leaveSequence;
@@ -118,8 +126,10 @@ void BuildModeSequences() {
   term.enterSequence.clear();
   term.leaveSequence.clear();
   size_t n = sizeof screenModes / sizeof screenModes[0];
-  for (size_t i = 0; i < n; ++i) term.enterSequence += screenModes[i].enable;
-  for (size_t i = n; i-- > 0;) term.leaveSequence += screenModes[i].disable;
+  for (size_t i = 0; i < n; ++i)
+    if (term.options.mouse || !screenModes[i].mouse) term.enterSequence += screenModes[i].enable;
+  for (size_t i = n; i-- > 0;)
+    if (term.options.mouse || !screenModes[i].mouse) term.leaveSequence += screenModes[i].disable;
 }
 
 void MakeRaw() {
@@ -232,7 +242,15 @@ void OutsideWaitKey() {
   tcsetattr(term.fd, TCSANOW, &term.saved);
 }
 
-// Takes every key the parser has finished; refused characters ring the bell.
+// The terminal's mouse: its reports come in with the keys, as ReadInput reads the terminal.
+struct TerminalMouse : MouseService {
+  bool Present() override { return term.started && term.options.mouse; }
+  void Poll() override;
+};
+TerminalMouse mouse;
+
+// Takes every key the parser has finished (refused characters ring the bell) and every mouse
+// report; while the terminal is too small to show the editor, a press is not the editor's.
 void DrainParser(int64_t now) {
   BiosKey k;
   for (;;) {
@@ -240,6 +258,12 @@ void DrainParser(int64_t now) {
     if (r == KeyParse::Key) term.keys.push_back(k);
     else if (r == KeyParse::Refused) term.bellPending = true;
     else break;
+  }
+  MouseReport m;
+  while (KeyParserTakeMouse(term.parser, m)) {
+    if (!term.options.mouse || (Small() && m.kind == MouseReportKind::Press)) continue;
+    MouseDriverApply(mouse.driver, m);
+    ++term.mouseReports;
   }
 }
 
@@ -337,6 +361,11 @@ void Flush() {
 
 bool KeyReady() { return !term.keys.empty() && !Small(); }
 
+void TerminalMouse::Poll() {
+  ProcessSignals(true);
+  ReadInput();
+}
+
 bool KeyWaiting() {
   ProcessSignals(true);
   if (KeyReady()) return true;
@@ -344,13 +373,15 @@ bool KeyWaiting() {
   return KeyReady();
 }
 
-// Shows the screen, then sleeps until input, a signal, the timeout or the deadline of a
-// pending ESC, whichever comes first.
+// Shows the screen, then sleeps until input (a key or a mouse report), a signal, the timeout or
+// the deadline of a pending ESC, whichever comes first.
 void Wait(int timeoutMs) {
   ProcessSignals(true);
+  uint64_t reports = term.mouseReports;
   ReadInput();
   Flush();
-  if (KeyReady() || !term.entered) return;
+  // A mouse report read just now is input too: whoever waits wants to see it.
+  if (KeyReady() || !term.entered || term.mouseReports != reports) return;
   int timeout = timeoutMs < 0 ? -1 : timeoutMs;
   // A full key buffer (only while the terminal is too small) takes nothing the parser could
   // finish, so its deadlines wait too.
@@ -427,6 +458,9 @@ struct TerminalConsole : ConsoleService {
   void OutsideClear() override { ::OutsideClear(); }
   bool OutsideKeyWaiting() override { return ::OutsideKeyWaiting(); }
   void OutsideWaitKey() override { ::OutsideWaitKey(); }
+  void CopyToClipboard(const std::string& utf8) override {
+    if (term.entered) WriteAll(TermClipboardSequence(utf8));
+  }
 };
 
 TerminalConsole console;
@@ -481,6 +515,7 @@ bool TerminalStart(const TerminalOptions& options, std::string& error) {
   term.started = true;
   PlatformSetConsole(&console);
   PlatformSetClock(&realClock);
+  PlatformSetMouse(options.mouse ? &mouse : nullptr);  // off: the platform has no mouse
   static bool atExitRegistered = false;
   if (!atExitRegistered) {
     atExitRegistered = true;
@@ -498,6 +533,7 @@ void TerminalStop() {
   close(term.fd);
   term.started = false;
   if (&PlatformConsole() == &console) PlatformSetConsole(nullptr);
+  if (&PlatformMouse() == &mouse) PlatformSetMouse(nullptr);
 }
 
 // ---- The real clock ---------------------------------------------------------------------------

@@ -7,6 +7,9 @@
 
 struct TerminalOptions {
   int escTimeoutMs = 50;  // how long a lone ESC waits for the rest of a key sequence
+  // The terminal reports the mouse to the editor (installed as the platform's mouse). Off, the
+  // terminal keeps the mouse for its own selection.
+  bool mouse = true;
 };
 
 // Takes the terminal and installs the terminal console and the real clock. On failure

@@ -2,6 +2,7 @@
 // the terminal emulator on the other side (libvterm) and types keys.
 #include "platform/terminal.h"
 
+#include "platform/mouse.h"
 #include "platform/signals.h"
 
 #include <fcntl.h>
@@ -395,6 +396,80 @@ TEST(Terminal, IdleWaitSleeps) {
   double cpuMs = usage.ru_utime.tv_sec * 1000.0 + usage.ru_utime.tv_usec / 1000.0 +
                  usage.ru_stime.tv_sec * 1000.0 + usage.ru_stime.tv_usec / 1000.0;
   EXPECT_LT(cpuMs, 200.0) << "the idle wait used the processor";
+}
+
+// The child: reports what the mouse driver holds each time input wakes it ("M x y buttons
+// presses releases wheel", left button), and keys ("K ch"), until 'q'.
+int MouseEchoChild(int report, bool mouseOn) {
+  std::string error;
+  TerminalOptions options;
+  options.mouse = mouseOn;
+  if (!TerminalStart(options, error)) return 2;
+  Report(report, std::string("ready ") + (MouseReset() == MousePresent ? "mouse\n" : "none\n"));
+  MouseSetRange(1, 1, 80, 25);
+  ConsoleCopyToClipboard("h\xc3\xa9llo");
+  for (;;) {
+    BiosWaitForKey(-1);
+    int x, y, px, py, rx, ry;
+    uint16_t presses, releases;
+    uint16_t buttons = MouseGetPosition(x, y);
+    MouseGetPress(MouseLeft, presses, px, py);
+    MouseGetRelease(MouseLeft, releases, rx, ry);
+    int wheel = MouseGetWheel();
+    if (buttons || presses || releases || wheel) {
+      char buf[64];
+      std::snprintf(buf, sizeof buf, "M %d %d %d %d %d %d\n", x, y, buttons, presses, releases,
+                    wheel);
+      Report(report, buf);
+    }
+    if (!BiosKeyWaiting()) continue;
+    BiosKey k = BiosReadKey();
+    if (k.ch == 'q') break;
+    Report(report, std::string("K ") + char(k.ch) + "\n");
+  }
+  TerminalStop();
+  return 0;
+}
+
+TEST(Terminal, MouseReportsReachTheDriverAndTheClipboardIsWritten) {
+  PtyChild child(25, 80, "xterm-256color", [](int report) { return MouseEchoChild(report, true); });
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "ready mouse\n"); })) << child.messages;
+  ASSERT_TRUE(child.Until([&] { return Has(child.output, "\x1b]52;c;aMOpbGxv\x07"); }));
+  EXPECT_TRUE(Has(child.output, "\x1b[?1000h\x1b[?1002h\x1b[?1006h"));
+  struct Step {
+    const char* bytes;
+    const char* seen;
+  } steps[] = {
+      {"\x1b[<0;10;5M", "M 10 5 1 1 0 0\n"},     // a press
+      {"\x1b[<32;12;6M", "M 12 6 1 0 0 0\n"},    // a move with the button held
+      {"\x1b[<0;12;7m", "M 12 7 0 0 1 0\n"},     // its release
+      {"\x1b[<65;3;4M", "M 3 4 0 0 0 1\n"},      // the wheel, towards the user
+      {"\x1b[<4;20;20Mx", "K x\n"},              // Shift: the terminal's, and no key
+      {"\x1b[M *%y", "K y\n"},                   // the old form: a press at 10, 5 ...
+  };
+  for (const Step& s : steps) {
+    child.Type(s.bytes);
+    ASSERT_TRUE(child.Until([&] { return Has(child.messages, s.seen); }))
+        << s.bytes + 1 << ": " << child.messages;
+  }
+  EXPECT_TRUE(Has(child.messages, "M 10 5 1 1 0 0\nK y\n")) << "... seen with the key after it";
+  EXPECT_FALSE(Has(child.messages, "M 20 20")) << "the shifted press";
+  child.Type("\x1b[<0;10;5mq");
+  EXPECT_EQ(child.Wait(5000), 0);
+  EXPECT_TRUE(Has(child.output, "\x1b[?1006l\x1b[?1002l\x1b[?1000l"));
+  EXPECT_TRUE(child.Cooked());
+}
+
+TEST(Terminal, WithoutTheMouseTheTerminalKeepsIt) {
+  PtyChild child(25, 80, "xterm-256color", [](int report) { return MouseEchoChild(report, false); });
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "ready none\n"); })) << child.messages;
+  child.Type("\x1b[<0;10;5Mx");
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "K x\n"); })) << child.messages;
+  EXPECT_FALSE(Has(child.messages, "M ")) << "no mouse reports to the editor";
+  child.Type("q");
+  EXPECT_EQ(child.Wait(5000), 0);
+  EXPECT_FALSE(Has(child.output, "\x1b[?1000h"));
+  EXPECT_FALSE(Has(child.output, "\x1b[?1002h"));
 }
 
 }  // namespace

@@ -289,3 +289,27 @@ void TermWriteFrame(TermShown& s, const TermFrame& f, std::string& out) {
   WriteCursor(s, f, visRows, visCols, out);
   if (f.bell) out += '\a';  // BEL
 }
+
+std::string TermClipboardSequence(const std::string& utf8) {
+  static const char digits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out = "\x1b]52;c;";
+  out.reserve(out.size() + (utf8.size() + 2) / 3 * 4 + 1);
+  size_t i = 0;
+  for (; i + 2 < utf8.size(); i += 3) {
+    uint32_t v = uint32_t(uint8_t(utf8[i])) << 16 | uint32_t(uint8_t(utf8[i + 1])) << 8 |
+                 uint8_t(utf8[i + 2]);
+    for (int shift = 18; shift >= 0; shift -= 6) out += digits[(v >> shift) & 63];
+  }
+  size_t rest = utf8.size() - i;
+  if (rest > 0) {
+    uint32_t v = uint32_t(uint8_t(utf8[i])) << 16;
+    if (rest == 2) v |= uint32_t(uint8_t(utf8[i + 1])) << 8;
+    out += digits[(v >> 18) & 63];
+    out += digits[(v >> 12) & 63];
+    out += rest == 2 ? digits[(v >> 6) & 63] : '=';
+    out += '=';
+  }
+  out += '\x07';
+  return out;
+}

@@ -45,5 +45,8 @@ void TermWriteFrame(TermShown& shown, const TermFrame& frame, std::string& out);
 // terminal's own for -1; the terminal's own colours again at the end.
 void TermWriteText(const std::string& text, int colour, bool utf8, bool truecolor,
                    std::string& out);
+// The request that puts UTF-8 text on the system clipboard: OSC 52 for the clipboard ("c")
+// with the text in base64, ended by BEL.
+std::string TermClipboardSequence(const std::string& utf8);
 // The one line shown while the terminal is smaller than TermMinCols x TermMinRows.
 std::string TermSmallNotice(int rows, int cols);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "commandloop/mouse.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
@@ -72,8 +73,13 @@ void DrawPage(int page) {
   EdFastWrite(Hint, HintRow, HintCol, attr);
 }
 
+// The mouse means nothing to the chart: what it does meanwhile is let go.
 BiosKey ReadKeyFromKeyboard() {
-  while (!BiosKeyWaiting()) BiosWaitForKey(-1);
+  for (;;) {
+    discardmouseinput();
+    if (BiosKeyWaiting()) break;
+    BiosWaitForKey(-1);
+  }
   return BiosReadKey();
 }
 }  // namespace

@@ -35,6 +35,7 @@ const CommandKey CommandKeys[] = {
     {"^KB", "F7", "Mark Block Begin", 17, false},
     {"^KC", "Ctrl-F7", "Copy Block", 18, false},
     {"^KD", "F2", "Save File", 19, false},
+    {"^KE", "", "Block to the System Clipboard", 0, false},
     {"^KF", "Alt-S", "Shell (type exit to return)", 0, false},
     {"^KG", "", "Run a Program", 0, false},
     {"^KH", "", "Toggle Block Hide", 20, false},
@@ -207,6 +208,9 @@ std::vector<HelpScreen> MakeScreens() {
       {17, " the document from the cursor on. Each word not found in the"},
       {18, " dictionaries is shown with suggestions to choose from. Any"},
       {19, " key cancels the check (Esc when it runs from a menu)."},
+      {21, " ^KE puts the block on the system clipboard (in terminals and"},
+      {22, " tmux that take OSC 52). A mouse drag marks a block; Shift"},
+      {23, " with the mouse selects in the terminal itself instead."},
   }};
   s[HelpSearch] = {"Search commands", 1, 4, 50, 21, {
       {5, "                Search Commands"},

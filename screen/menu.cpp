@@ -2,6 +2,7 @@
 #include "screen/menu.h"
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
 #include "editing/movement.h"
 #include "screen/cursor.h"
 #include "screen/menubind.h"
@@ -9,6 +10,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "settings/macros.h"
 
 namespace {
 constexpr int Enter = 13, Esc = 27, NoKey = 255;
@@ -16,6 +18,15 @@ constexpr int Left = 19, Right = 4, Up = 5, Down = 24, CtrlQ = 17;
 constexpr int HintColumn = 30, HintWidth = 22;
 
 int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+// Releases and wheel notches from before the menu opened are not the menu's.
+void ForgetMouseClicks() {
+  uint16_t count;
+  int x, y;
+  mouserelease(0, count, x, y);
+  mousewheel();
+  MenuReleaseItem = MenuClickEntry = MenuWheel = 0;
+}
 
 // Row 1 as the editor shows it, without the menu's hint.
 void RedrawStatusLine() {
@@ -57,6 +68,7 @@ void HighlightItem(int mode) {
 // item of mode L has left the menu.
 bool ListLoop(int& key) {
   ListWidth = InitSubmenu(SubMenuPos, CurrSubmenu);
+  MenuReleaseItem = MenuWheel = 0;
   for (;;) {
     key = UpperCase(Getinput(ListWidth));
     HighlightItem(0);
@@ -125,6 +137,7 @@ void MoveOnBar(int& key) {
 // have switched to a window in the other mode.
 void ExitPulldown() {
   pulldown = false;
+  discardmouseinput();
   SetCursorMode(PdSaveCursor);
   RestoreWindow(XPosition, YPosition + 1, BarWidth, BarHeight);
   BarBoxSlot = 0;
@@ -148,8 +161,12 @@ int Getinput(int Width) {
     if (exitsignal) return Esc;
     // A code already in the type-ahead queue comes first; the keyboard is polled only for the
     // next one, so keys typed after it stay there for a command that reads the keyboard itself.
-    if (Circin == Circout)
-      while (!EditKeypressed()) EditWaitForKey();
+    if (Circin == Circout && !EditKeypressed()) {
+      int m = MenuMouseKey(Width);
+      if (m >= 0) return m;
+      EditWaitForKey();
+      continue;
+    }
     int c = EditGetinput();
     if (c == NoKey) continue;
     if (c == 0) {  // an extended key's prefix: its code means nothing here either
@@ -171,14 +188,17 @@ int Getinput(int Width) {
 //    1 (two passes after a hot letter, three after Left or Right in a list).
 // 3. Enter (an item was run) or Esc on the bar leaves the menu, unless an item of mode L has
 //    left it already.
-void pulldownmenu() {
+void pulldownmenu(int clickColumn) {
   exitsignal = false;
   firsttime = true;
-  // The macro entries are rebuilt here from the macros once macros can be defined.
+  ForgetMouseClicks();
+  updatemacronames();
+  MacroMenuOpened();
   if (!InitMainMenu()) {
     ExitPulldown();
     return;
   }
+  if (clickColumn > 0) MenuClickEntry = MenuEntryAt(clickColumn);
   DispESC();
   MenuStatus = 0;
   int key = NoKey;

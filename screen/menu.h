@@ -7,12 +7,16 @@
 // Enter or Down (the current entry's list opens), Esc (the menu is left).
 // In a list: Up/Down (wrapping), Home/End, a hot letter or Enter (the item is chosen),
 // Left/Right (the neighbour's list opens), Esc (back to the bar).
+// The mouse gives these same keys (MenuMouseKey): pressing on the bar drops an entry's list,
+// the highlight follows a held button, a release on an item chooses it and one outside the
+// menu leaves it.
 #pragma once
 #include <string>
 
 // F10: runs the whole menu interaction; returns once the menu has been left. With helpmenu set
-// (F1) the Help list is open at once.
-void pulldownmenu();
+// (F1) the Help list is open at once. clickColumn, when not 0, is the column of the press on
+// the top rows that opened the menu: the list of the entry there opens, held or let go.
+void pulldownmenu(int clickColumn = 0);
 
 // Sets pulldown, keeps the cursor shape in PdSaveCursor and hides the cursor, opens the bar's
 // box and draws the entries, the first highlighted. False when the box could not be had
@@ -50,3 +54,19 @@ void ExitFromSubmenu(int Width);
 // passed over.
 constexpr int MenuHome = 256, MenuEnd = 257;
 int Getinput(int Width);
+// The menu key the mouse gives at this poll, or -1 for none. Rows and columns are the screen's.
+//   No list open: a button held on rows 1-3 over an entry other than the current one (or the
+//   first time) gives that entry's hot letter, and so does a click that opened the menu or
+//   closed a list over another entry; a release on the bar's row (3) is Enter, one below row 4
+//   Esc.
+//   A list open (Width wide at SubMenuPos, items on rows 5..): a release on the bar over
+//   another entry is Esc, one on an item chooses it (the highlight going there first, one item a
+//   poll), one anywhere else below row 4 is Esc and leaves the menu (exitsignal); a button held
+//   over another entry is Esc, one held on an item the highlight follows, Down or Up one item a
+//   poll; a wheel notch is Down or Up. A click over before it was seen counts as held first.
+// Beyond these, nothing (rows 1, 2 and 4 on their own mean nothing).
+int MenuMouseKey(int Width);
+// The bar entry whose columns hold column x (1..NoSubmenus): each reaches from the blank before
+// its text to two columns short of the next entry's text (the first from column 1, the last to
+// column 80).
+int MenuEntryAt(int x);

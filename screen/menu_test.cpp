@@ -190,7 +190,6 @@ TEST(MenuKeys, TheBarAndTheListsFollowTheKeys) {
       {"{F10}{Enter}{Esc}", FileMenu, 0, 0},       // Esc closes the list only
       {"{F10}{Enter}{Esc}{Right}", PrintMenu, 0, 0},
       {"{F10}m7", MacrosMenu, 14, 1},          // digits are no hot keys
-      {"{F10}mn", MacrosMenu, 14, 1},          // N: the first undefined macro
       {"{F10}b{Down}x", BlockMenu, 11, 2},     // a letter no item has
       {"{F10}{Enter}{Shift-F1}{Alt-A}{F10}{Down}", FileMenu, 12, 2},  // keys of no meaning
       {"{F1}", HelpMenu, 11, 1},

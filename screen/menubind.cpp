@@ -22,6 +22,8 @@
 #include "screen/menustate.h"
 #include "screen/screen.h"
 #include "screen/videomodes.h"
+#include "settings/macros.h"
+#include "settings/paramfile.h"
 #include "settings/settings.h"
 #include "spelling/spellcheck.h"
 
@@ -104,10 +106,16 @@ void DeleteBlock() {
   EditBackground();
 }
 
+template <int n>
+void PlayMacroItem() {
+  playmacro(n);
+}
+void ReadMacros() { readmacro(true); }
+void SaveParamFile() { SaveDefault(true, false); }
+void ReadParamFile() { readparams(true); }
+
 // ---- The table ------------------------------------------------------------------------------
 constexpr MenuMode L = LeaveFirst, S = StayInList, T = ThenLeave;
-constexpr const char* ParamFile = "the parameter file";
-constexpr const char* Macros = "macros";
 
 const MenuCommand Unbound{nullptr, S, nullptr};
 
@@ -144,7 +152,7 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {SetPrinterCodes, S},      // set printer Codes...
         {setoutputdevice, S},      // Set printer...
         {MailMerge, L},            // Mail merge...
-        {nullptr, T, ParamFile},   // saVe settings
+        {SaveParamFile, T},        // saVe settings
         {dispPrint, S},            // Help
     },
     {
@@ -177,8 +185,8 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
         {TimeStampOptions, S},     // time stamP options...
         {FlipReformatOptions, S},  // refOrmat options
         {SetDataDirectory, S},     // Default data directory
-        {nullptr, T, ParamFile},   // saVe parameter file
-        {nullptr, L, ParamFile},   // Read parameter file
+        {SaveParamFile, T},        // saVe parameter file
+        {ReadParamFile, L},        // Read parameter file
         {disppreferences, S},      // Help
     },
     {
@@ -219,12 +227,13 @@ const MenuCommand Commands[MaxSubmenu + 1][MaxSelection + 1] = {
     {
         // Macros: entries 1-10 play macros 0-9
         {},
-        {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros},
-        {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros}, {nullptr, L, Macros},
-        {nullptr, L, Macros}, {nullptr, L, Macros},
-        {nullptr, L, Macros},      // Define a macro
-        {nullptr, T, Macros},      // Save macros
-        {nullptr, T, Macros},      // Read macros
+        {PlayMacroItem<0>, L}, {PlayMacroItem<1>, L}, {PlayMacroItem<2>, L},
+        {PlayMacroItem<3>, L}, {PlayMacroItem<4>, L}, {PlayMacroItem<5>, L},
+        {PlayMacroItem<6>, L}, {PlayMacroItem<7>, L}, {PlayMacroItem<8>, L},
+        {PlayMacroItem<9>, L},
+        {DefineMacroFromMenu, L},  // Define a macro
+        {savemacro, T},            // Save macros
+        {ReadMacros, T},           // Read macros
         {dispMacro, S},            // Help
     },
     {

@@ -17,6 +17,7 @@
 #include "printing/printing.h"
 #include "screen/cursor.h"
 #include "screen/menu.h"
+#include "screen/menubind.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
 #include "screen/testkit/screenshot.h"
@@ -292,13 +293,10 @@ TEST(MenuItems, LeaveFirstStayOrLeaveAfter) {
   EXPECT_EQ(Curwin->Curline->Backlink, nullptr);
   EXPECT_TRUE(VideoMatchesScreen(1, 25));
 
-  // An item whose command is not built yet beeps and keeps the list open.
-  StartEditor();
-  TypeAndWait("{F10}pv");  // saVe settings: the parameter file
-  EXPECT_TRUE(pulldown);
-  EXPECT_EQ(NoSelection, 14);
-  EXPECT_EQ(CurrSelection, 13);
-  EXPECT_EQ(TestConsole().beeps, 1);
+  // Every item of every list runs a command: none is left to beep.
+  for (int m = 1; m <= MaxSubmenu; ++m)
+    for (int k = 1; k <= MaxSelection && !MenuItems[m][k].empty(); ++k)
+      EXPECT_NE(MenuItemCommand(m, k).run, nullptr) << MenuItems[m][k];
 }
 
 TEST(MenuItems, HelpScreensAndDialogsOpenOverTheListAndGiveItBack) {

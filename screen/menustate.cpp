@@ -32,6 +32,9 @@ bool updateinsert = false;
 bool helpmenu = false;
 bool exitsignal = false;
 bool firsttime = false;
+int MenuReleaseItem = 0;
+int MenuClickEntry = 0;
+int MenuWheel = 0;
 int XPosition = 1, YPosition = 1;
 uint16_t PdSaveCursor = 0x0607;
 
@@ -85,6 +88,7 @@ void ResetMenuState() {
   for (auto& row : BarShown)
     for (Character& c : row) c = {0, 0};
   pulldown = updateinsert = helpmenu = exitsignal = firsttime = false;
+  MenuReleaseItem = MenuClickEntry = MenuWheel = 0;
   XPosition = YPosition = 1;
   PdSaveCursor = 0x0607;
 }

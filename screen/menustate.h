@@ -55,6 +55,12 @@ extern bool updateinsert;  // the Insert item was used: the insert toggle runs t
 extern bool helpmenu;      // open the bar on its Help list
 extern bool exitsignal;    // a mouse click outside the menu asked to leave it
 extern bool firsttime;     // no mouse press on the bar handled yet
+// A mouse release on an item the highlight had not reached yet: the highlight goes there first
+// (MenuReleaseItem), then the release chooses it. Wheel notches not yet turned into Up or Down.
+extern int MenuReleaseItem;  // 0: none
+// A release on the bar over another entry closed the open list: the bar opens that entry's.
+extern int MenuClickEntry;   // 0: none
+extern int MenuWheel;
 extern int XPosition, YPosition;  // top-left corner of the bar's frame (rows YPosition+1..+3)
 // The cursor shape to put back when the menu is left; the insert toggle keeps it current.
 extern uint16_t PdSaveCursor;

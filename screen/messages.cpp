@@ -62,6 +62,9 @@ const MessageRec MessageTable[] = {
     {160, "Device write fault"},
     {161, "Device read fault"},
     {162, "Hardware failure"},
+    // Settings files refused whole: a value out of its range, a file of other records.
+    {208, "Setting out of range in TAMBREL INI file"},
+    {209, "Not a current TAMBREL macro file"},
     {210, "Unable to close target file"},
     {211, "Unable to close source file"},
     {212, "Unable to create \".BAK\" file"},
@@ -95,6 +98,7 @@ const MessageRec MessageTable[] = {
     {241, "Save file before printing"},
     {242, "Not a current TAMBREL INI file"},
     {243, "Not a current Dictionary file"},
+    {244, "Block too large for the clipboard"},
     // What a file read cannot keep, named once at load (the first save then asks first), and
     // why a timed save passed a text by.
     {245, "Trailing blanks will not be saved"},

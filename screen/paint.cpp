@@ -119,8 +119,10 @@ void EditElevator(Pwindesc W, int64_t above) {
     return;
   }
   if (EditKeypressed()) return;
-  int64_t before = 1 + above;
-  if (above < 0)
+  int64_t before = 1;
+  if (above >= 0)
+    before += above;
+  else
     for (Plinedesc p = W->Curline->Backlink; p; p = p->Backlink) ++before;
   if (EditKeypressed()) return;
   int64_t after = 1;
@@ -130,6 +132,7 @@ void EditElevator(Pwindesc W, int64_t above) {
   // throw the elevator about. The stored scale saturates instead.
   int64_t wideScale = std::max<int64_t>((before + after) / rows, 1);
   scale = uint16_t(std::min<int64_t>(wideScale, 0xFFFF));
+  widescale = wideScale;
   int64_t row = W->Firstlineno + before / wideScale;
   if (row <= W->Firstlineno + 1) row = W->Firstlineno + 2;
   if (row >= W->Lastlineno) row = W->Lastlineno - 1;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
 #include "commandloop/spine.h"
 #include "platform/platform.h"
 #include "screen/asciichart.h"
@@ -140,7 +141,14 @@ bool OpenPopup(int X, int Y, int W, int H) {
 
 // ---- Mouse ----------------------------------------------------------------------------------
 
-void enablemouseinput() { mouseenabled = true; }
+// An earlier click is not taken for this prompt's Enter.
+void enablemouseinput() {
+  mouseenabled = true;
+  uint16_t count;
+  int x, y;
+  mouserelease(0, count, x, y);
+  discardmouseinput();
+}
 
 void disablemouseinput() { mouseenabled = false; }
 
@@ -375,8 +383,13 @@ int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, i
 
 void DispESC() { EdFastWrite("Press ESC to exit menu", 1, 30, PLowColor >> 8); }
 
+// The mouse means nothing to these questions; the wheel's notches are let go as they come.
 uint8_t ReadKeyboardDirect() {
-  while (!BiosKeyWaiting()) BiosWaitForKey(-1);
+  for (;;) {
+    discardmouseinput();
+    if (BiosKeyWaiting()) break;
+    BiosWaitForKey(-1);
+  }
   return BiosReadKey().ch;
 }
 

@@ -47,7 +47,8 @@ void RestoreWindow(int X, int Y, int W, int H);
 // is already closed again, so only an opened box needs its RestoreWindow.
 bool OpenPopup(int X, int Y, int W, int H);
 
-// While enabled, ReadChar may take a left click as Enter (once a mouse driver exists).
+// While enabled, ReadChar takes a release of the left mouse button as Enter; enabling forgets
+// the releases (and wheel notches) counted before.
 void enablemouseinput();
 void disablemouseinput();
 

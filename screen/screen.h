@@ -45,6 +45,7 @@ extern int Flags;                      // bit 0 mirrors Graphics for the row wri
 extern bool scrollbar;                 // scroll bar in column 80
 extern uint8_t elevator;               // screen row of the elevator
 extern uint16_t scale;                 // text lines per scroll-bar row, >= 1
+extern int64_t widescale;              // the same held wide (scale stops at 65535)
 extern uint16_t scrollbarcode;         // 0: no bar; else low byte elevator - 1, high byte attr
 extern bool zoom;                      // display zoomed to the current window
 

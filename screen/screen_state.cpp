@@ -32,6 +32,7 @@ int Flags = 1;
 bool scrollbar = true;
 uint8_t elevator = 0;
 uint16_t scale = 1;
+int64_t widescale = 1;
 uint16_t scrollbarcode = 0;
 bool zoom = false;
 
@@ -65,6 +66,7 @@ void ResetScreen() {
   scrollbar = true;
   elevator = 0;
   scale = 1;
+  widescale = 1;
   scrollbarcode = 0;
   zoom = false;
   Intrflag = Intrpt;

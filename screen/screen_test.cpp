@@ -241,7 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ElevatorCase{"fullWindowCursorOnLast", 2, 25, 23, 23, 24, 1},
                       ElevatorCase{"longTextMiddle", 2, 25, 1000, 500, 13, 43},
                       ElevatorCase{"longTextEnd", 2, 25, 1000, 1000, 24, 43},
-                      ElevatorCase{"secondWindow", 14, 25, 100, 50, 19, 9}),
+                      ElevatorCase{"secondWindow", 14, 25, 100, 50, 19, 9},
+                      // The cursor line counts among the lines before it: 60 / 4, not 59 / 4.
+                      ElevatorCase{"cursorLineCounted", 2, 25, 100, 60, 17, 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenTest, ElevatorWithoutCursorLineOrWithAKeyWaiting) {

@@ -2,6 +2,7 @@
 // number of rows the console shows. Zoom is window arithmetic over the same geometry.
 #include "screen/videomodes.h"
 
+#include "commandloop/mouse.h"
 #include "files/files.h"
 #include "files/windows.h"
 #include "platform/platform.h"
@@ -71,6 +72,7 @@ void KeepCursorsVisible(bool toggled) {
 void SetVideoMode(int modeRows) {
   VideoModeRows = modeRows;
   VideoSetScreenRows(ModeScreenRows(modeRows));
+  setmousexy(1, 1, VideoCols, ModeScreenRows(modeRows));
 }
 
 // After a change of mode: Physcrrows follows it, the windows are re-divided and everything is

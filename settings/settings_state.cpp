@@ -12,6 +12,7 @@ int Windowlines = 10;
 std::string newfilepath;
 std::string paramfile = "TAM.INI";
 bool gotparamfile = false;
+bool b_Got17 = false;
 
 void ResetSettings() {
   Insertdef = Wordwpdef = Autoindef = true;
@@ -27,4 +28,5 @@ void ResetSettings() {
   newfilepath.clear();
   paramfile = "TAM.INI";
   gotparamfile = false;
+  b_Got17 = false;
 }

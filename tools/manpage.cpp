@@ -92,6 +92,37 @@ const char* const KeysIntro =
     "Some terminals and window managers keep F1 and F10 for themselves (GNOME Terminal, for\n"
     "one): ^N G opens the help menu and ^N H the menu bar in their place.\n";
 
+const char* const Mouse =
+    ".SH MOUSE\n"
+    "In terminals that report the mouse (xterm and most others, tmux with \\fBmouse on\\fR):\n"
+    ".TP 20\n"
+    ".B click\n"
+    "Puts the cursor there; a click in the other window switches to it. A click on the top two\n"
+    "rows opens the menu at the entry under the pointer.\n"
+    ".TP\n"
+    ".B drag\n"
+    "Marks a block from where the button went down to the pointer, forwards or backwards.\n"
+    ".TP\n"
+    ".B scroll bar\n"
+    "Its arrows scroll a line, beside the elevator a page, repeating while the button is held;\n"
+    "the elevator dragged to a row goes to that part of the text.\n"
+    ".TP\n"
+    ".B wheel\n"
+    "Three lines a notch, in the window under the pointer; Up and Down in an open menu list.\n"
+    ".TP\n"
+    ".B menus\n"
+    "The highlight follows a held button; letting go on an item chooses it, anywhere outside\n"
+    "the menu leaves it. Prompts and help screens take a click as Enter.\n"
+    ".PP\n"
+    "Shift with the mouse is the terminal's own selection (copy and paste as the terminal does\n"
+    "them); with \\fB\\-\\-no\\-mouse\\fR (or \\fBTAM_NO_MOUSE=1\\fR) the terminal has the mouse\n"
+    "without Shift as well.\n"
+    ".PP\n"
+    "^K E puts the block on the system clipboard through the terminal (OSC 52), in terminals\n"
+    "that take it: kitty, foot, WezTerm, Alacritty, xterm and iTerm2 once their settings allow\n"
+    "it, tmux with \\fBset-clipboard on\\fR (GNOME Terminal does not). Nothing is ever read back\n"
+    "from the clipboard but what you paste.\n";
+
 const char* const Trailer =
     ".SH FILES\n"
     ".TP\n"
@@ -104,10 +135,13 @@ const char* const Trailer =
     "never replaced: a number is added to the name instead.\n"
     ".TP\n"
     ".B TAM.INI\n"
-    "The parameter file: defaults, colours, screen height and the last answers to prompts.\n"
+    "The parameter file: defaults, colours, screen height and the last answers to prompts. Read\n"
+    "at start, saved and read from the Defaults and Print menus (a new one goes to the\n"
+    "configuration directory); a file in use gets the last answers when tam ends.\n"
     ".TP\n"
     ".B TAM.MAC\n"
-    "The ten keystroke macros.\n"
+    "The ten keystroke macros (Alt-M records, Alt-0..Alt-9 play), saved and read from the Macros\n"
+    "menu (a new one goes to the configuration directory). Macro 0 runs at start.\n"
     ".TP\n"
     ".B ZORMAIN.DIC\\fR, \\fBZORRAM.DIC\n"
     "The spelling dictionaries, made by the build from Debian's wamerican word list with\n"
@@ -138,6 +172,9 @@ const char* const Trailer =
     ".TP\n"
     ".B PAPERSIZE\n"
     "The sheet of the PDF driver, \\fBa4\\fR or \\fBletter\\fR (else \\fI/etc/papersize\\fR says).\n"
+    ".TP\n"
+    ".B TAM_NO_MOUSE\n"
+    "Set to anything but 0, the mouse is left to the terminal, as \\fB\\-\\-no\\-mouse\\fR.\n"
     ".TP\n"
     ".B XDG_CONFIG_HOME\\fR, \\fBHOME\n"
     "Where the configuration directory is.\n"
@@ -213,6 +250,7 @@ int main(int argc, char** argv) {
   KeyGroup(out, "Alt", "Alt keys without a control key");
   Verbatim(out, HelpFunction, true);
   Verbatim(out, HelpQuick, false);
+  out += Mouse;
   out += ".SH HELP SCREENS\n"
          "The Help menu (F1 or ^N G) and the Help item of every menu show these screens; Enter or\n"
          "Escape closes them.\n";

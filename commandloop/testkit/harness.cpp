@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
 #include "commandloop/input.h"
+#include "commandloop/mouse.h"
+#include "commandloop/mousework.h"
 #include "commandloop/spine.h"
 #include "editing/editstate.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/testkit/filefixture.h"
 #include "printing/printing.h"
 #include "screen/cursor.h"
 #include "screen/dialogs.h"
@@ -26,12 +30,21 @@
 namespace {
 HeadlessConsole console;
 HeadlessClock testClock;
+HeadlessMouse testMouse;
 HeadlessPrinter testPrinter;
 HeadlessProcess process;
+
+// The user's own parameter and macro files, found in the configuration directory at start-up,
+// would change every test's editor: the test run has a configuration directory of its own.
+struct OwnConfigDir {
+  ScratchDir dir;
+  OwnConfigDir() { setenv("XDG_CONFIG_HOME", dir.path.c_str(), 1); }
+} ownConfigDir;
 }  // namespace
 
 HeadlessConsole& TestConsole() { return console; }
 HeadlessClock& TestClock() { return testClock; }
+HeadlessMouse& TestMouse() { return testMouse; }
 HeadlessPrinter& TestPrinter() { return testPrinter; }
 HeadlessProcess& TestProcess() { return process; }
 
@@ -53,6 +66,8 @@ void ResetAllSubsystems() {
   ResetSettings();
   ResetMacros();
   ResetSpelling();
+  ResetMouse();
+  ResetMousework();
   std::memset(VideoMem, 0, sizeof VideoMem);
 }
 
@@ -63,12 +78,16 @@ void StartEditor(const EditorStart& start) {
   console.termCols = start.termCols;
   console.onStarved = [] { throw KeyScriptEmpty(); };
   testClock = HeadlessClock{};
+  testMouse = HeadlessMouse{};
+  testMouse.present = start.mouse;
+  console.mouse = &testMouse;
   testPrinter = HeadlessPrinter{};
   process = HeadlessProcess{};
   process.console = &console;
   PlatformSetConsole(&console);
   PlatformSetPrinter(&testPrinter);
   PlatformSetClock(&testClock);
+  PlatformSetMouse(&testMouse);
   PlatformSetProcess(&process);
   MemSetLimit(start.memory);
   Keys(start.startKeys.value_or(start.args.empty() ? "{Esc}" : ""));

@@ -24,6 +24,7 @@ struct EditorStart {
   // Keys typed ahead of start-up. Left unset: Escape, answering the "Open File:" prompt, when no
   // file is named; nothing when one is.
   std::optional<std::string> startKeys;
+  bool mouse = true;  // a mouse reports to the editor (script entries such as "{Press 10 5}")
 };
 
 // Thrown by the headless console when the editor waits on an empty key script.
@@ -40,6 +41,7 @@ void StartEditor(const EditorStart& start = {});
 bool StartEditorUntilWait(const EditorStart& start);
 HeadlessConsole& TestConsole();
 HeadlessClock& TestClock();
+HeadlessMouse& TestMouse();
 // The printer every start installs: ports and the print file in memory.
 HeadlessPrinter& TestPrinter();
 HeadlessProcess& TestProcess();  // programs the editor runs are recorded here, not run

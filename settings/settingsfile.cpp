@@ -1,0 +1,106 @@
+#include "settings/settingsfile.h"
+
+#include "commandloop/input.h"
+#include "files/files.h"
+#include "platform/cp437.h"
+#include "platform/dosfile.h"
+#include "platform/platform.h"
+#include "screen/popup.h"
+#include "screen/screen.h"
+
+namespace {
+constexpr int LabelCol = 3, NameCol = 13, NameMax = 65;
+constexpr uint8_t Esc = 27;
+const char* const ReplaceQuestion = "File exists. Continue (Y/N)?   ";
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// path under dir: the rest after "dir/"; "" when it is not there.
+std::string Below(const std::string& path, const std::string& dir) {
+  if (dir.empty() || dir == "/") return "";
+  if (path.size() <= dir.size() + 1 || path.compare(0, dir.size(), dir) != 0 ||
+      path[dir.size()] != '/')
+    return "";
+  return path.substr(dir.size() + 1);
+}
+
+bool FitsPrompt(const std::string& name) { return NameToScreen(name).size() <= size_t(NameMax); }
+}  // namespace
+
+std::string SettingsSaveName(const std::string& name, const std::string& file) {
+  return name == file ? PlatformConfigDir() + "/" + file : name;
+}
+
+std::string FittingPath(const std::string& path,
+                        const std::function<bool(const std::string&)>& fits) {
+  if (path.empty() || fits(path)) return path;
+  std::string full = DosFullPath(path);
+  if (fits(full)) return full;
+  std::string rest = Below(full, DosFullPath(DosGetEnv("HOME")));
+  if (!rest.empty() && fits("~/" + rest)) return "~/" + rest;
+  return "";
+}
+
+std::string AskSettingsFileName(int row, const std::string& offered) {
+  std::string full = offered;
+  ProcessFileName(full);
+  std::string shown = FittingPath(full, FitsPrompt);
+  if (shown.empty()) {
+    std::string rest = Below(full, DosGetCwd());
+    if (!rest.empty() && FitsPrompt(rest)) shown = rest;
+  }
+  CharFilter = FileCharFilter;
+  EdFastWrite("Filename:", row, LabelCol, WLowColor >> 8);
+  std::string answer = GetString(NameCol, row, NameMax, NameToScreen(shown), false);
+  if (answer == std::string(1, char(Esc))) return "";
+  answer = NameFromScreen(answer, shown);
+  ProcessFileName(answer);
+  return answer;
+}
+
+bool MayReplace(const std::string& path, int row) {
+  if (!DosPathExists(path)) return true;
+  EdFastWrite(ReplaceQuestion, row, LabelCol, WLowColor >> 8);
+  uint8_t c;
+  do {
+    c = ReadChar();
+    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
+  } while (c != 'Y' && c != 'N' && c != Esc);
+  return c == 'Y';
+}
+
+int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized) {
+  bytes.clear();
+  oversized = false;
+  DosHandle h;
+  int code = DosOpenRead(path, h);
+  if (code != 0) return code;
+  std::string buffer(limit + 1, '\0');
+  size_t have = 0;
+  while (code == 0 && have < buffer.size()) {
+    size_t got = 0;
+    code = DosReadBlock(h, buffer.data() + have, buffer.size() - have, got);
+    if (got == 0) break;
+    have += got;
+  }
+  int closed = DosClose(h);
+  if (code == 0) code = closed;
+  if (code != 0) return code;
+  oversized = have > limit;
+  bytes = buffer.substr(0, oversized ? limit : have);
+  return 0;
+}
+
+int WriteSettingsFile(const std::string& path, const std::string& data) {
+  if (DirectoryOf(path) == PlatformConfigDir()) DosMakePath(PlatformConfigDir());
+  DosSaveFile file;
+  int64_t size = int64_t(data.size());
+  int code = DosSaveBegin(path, "", [size] { return size; }, file);
+  if (code == 0) code = DosSaveWrite(file, data.data(), data.size());
+  if (code == 0) code = DosSaveCommit(file);
+  if (code != 0) DosSaveAbandon(file);
+  return code;
+}

@@ -1,0 +1,33 @@
+// What the parameter file and the macro file share: where a new one goes, the name prompt, the
+// question before an existing file is replaced, reading a whole small file, writing one through
+// the safe replacement, and paths that must fit a fixed field.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <string>
+
+// The configuration directory's `file` while name is still the bare default `file` (nothing
+// was found or named yet): files the editor creates for the user go there. Otherwise name.
+std::string SettingsSaveName(const std::string& name, const std::string& file);
+
+// In a box the caller has open: "Filename:" at column 3 of `row` and the name edited at column
+// 13 (65 columns, the file-name characters), starting from `offered` made a full path. A full
+// path wider than the field is offered in a shorter form naming the same file (~/... under the
+// home directory, or relative to the current directory), or not at all, never cut. Returns the
+// answer as a full path; "" for Esc or an empty answer.
+std::string AskSettingsFileName(int row, const std::string& offered);
+// When something of that name exists: "File exists. Continue (Y/N)?   " at column 3 of `row`,
+// read like a typed key (Y, N or Esc). True for Y, or when nothing is there.
+bool MayReplace(const std::string& path, int row);
+
+// Reads the whole file, up to `limit` bytes: 0 or its DOS error number. `oversized` when the
+// file holds more than `limit` bytes (bytes then holds the first `limit`).
+int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized);
+// Makes data the whole file through the safe replacement: a new file beside the old one, renamed
+// over it once it is complete on disk, so a failed write leaves the old file as it was and no
+// stray file. The configuration directory is made when the file goes there. 0 or the DOS error.
+int WriteSettingsFile(const std::string& path, const std::string& data);
+
+// The first form of path that `fits` accepts: as it is, its full path, that under the home
+// directory as ~/...; "" when none does. A path is never cut to fit.
+std::string FittingPath(const std::string& path, const std::function<bool(const std::string&)>& fits);
