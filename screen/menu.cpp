@@ -169,6 +169,7 @@ void ExitPulldown() {
   SetCursorForInsertflag();
   EdFastWrite(std::string(HintWidth, ' '), 1, HintColumn, PFrameColor >> 8);
   EditBackground();
+  DrawOtherRuler();
 }
 
 void ExitFromSubmenu(int Width) {
