@@ -6,7 +6,8 @@
 // The suite runs a few seeds briefly. TAM_SOAK_SEEDS=N runs seeds 1..N (TAM_SOAK_FIRST moves the
 // first) and TAM_SOAK_KEYS the commands of each; best under the sanitizer build. A failure prints
 // the seed, the command, the keys that led to it and a cut-down script with the same kind of
-// failure (TAM_SOAK_REDUCE=0 skips the cutting), ready for the table of scripts below.
+// failure (TAM_SOAK_REDUCE=0 skips the cutting), its commands parted by "|", ready for the
+// table of scripts below or for TAM_SOAK_SCRIPT.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -116,6 +117,7 @@ std::string CheckStore() {
       volatile uint8_t sum = 0;
       for (int c = 0; c <= p->BuffLen; ++c) sum = uint8_t(sum + p->Txt[c]);
       if (p->endcol > p->BuffLen) return "block end column past the buffer";
+      if (p->begincol > p->BuffLen) return "block begin column past the buffer";
     }
   }
   // Each window's view.
@@ -153,16 +155,27 @@ std::string CheckStore() {
     if (e && !lineStream.count(e)) return "a block end outside every text";
   if (beginlineno && endlineno) {
     if (lineStream[beginlineno] != lineStream[endlineno]) return "block ends in two texts";
-    // Begin above end: every line between is marked whole, which is how the block commands know
-    // a cursor inside the block.
+    // Begin at or above end, and every line between marked whole, which is how the block
+    // commands know a cursor inside the block.
     Plinedesc p = beginlineno;
     while (p && p != endlineno) p = p->Fwdlink;
-    if (p && beginlineno != endlineno && beginlineno->begincol != 0 && beginlineno->endcol != beginlineno->BuffLen)
+    if (!p) return "the block's begin below its end";
+    bool several = beginlineno != endlineno && beginlineno->begincol != 0;
+    if (several && beginlineno->endcol != beginlineno->BuffLen)
       return "the begin line of a block of several lines is not marked to its buffer end";
-    if (p && beginlineno != endlineno && beginlineno->begincol != 0)
+    if (several)
       for (p = beginlineno->Fwdlink; p != endlineno; p = p->Fwdlink)
         if (p->begincol != 1 || p->endcol == 0) return "a line inside the block left unmarked";
+    if (several && endlineno->begincol != 1)
+      return "the end line of a block of several lines is not marked from column 1";
   }
+  // Marks only on the block's lines: the painter lights any marked line.
+  std::set<Plinedesc> blockLines{beginlineno, endlineno};
+  if (beginlineno && endlineno)
+    for (Plinedesc p = beginlineno; p != endlineno; p = p->Fwdlink) blockLines.insert(p);
+  for (const auto& [p, stream] : lineStream)
+    if ((p->begincol != 0 || p->endcol != 0) && !blockLines.count(p))
+      return "a line outside the block marked";
   // Markers.
   for (int m = 1; m <= Maxmarker; ++m)
     if (Marker[m] && !lineStream.count(Marker[m])) return "marker " + std::to_string(m) + " off every text";
@@ -330,6 +343,9 @@ Command NextCommand(std::mt19937& rng) {
       {1, Other, {"{^P}b", "{^P}s", "{^P}{^Y}"}},
       {1, Other, {"{^O}s1{Enter}", "{^O}s3{Enter}", "{^O}s20{Enter}"}},
       {1, Movement, {"{^O}i1{Enter}", "{^O}i200{Enter}", "{^O}i256{Enter}", "{^O}n3{Enter}", "{^O}n99{Enter}"}},
+      {2, Movement, {"{Alt-L}1{Enter}", "{Alt-L}3{Enter}", "{Alt-L}12{Enter}", "{Alt-L}40{Enter}",
+                     "{Alt-R}30{Enter}", "{Alt-R}60{Enter}", "{Alt-R}75{Enter}", "{Alt-R}250{Enter}",
+                     "{F10}pe5{Enter}{Esc}{Esc}", "{F10}pr45{Enter}{Esc}{Esc}"}},
       {6, Movement, {"{Mouse}"}},  // a click, drag, scroll-bar hold or wheel turn anywhere
       {1, Other, {"{Click 31 1}{Click 35 12}{Esc}{Esc}", "{Click 5 2}{Click 10 20}"}},
   };
@@ -447,9 +463,13 @@ Outcome Replay(const std::vector<Command>& commands) {
   return {};
 }
 
-std::string ScriptOf(const std::vector<Command>& commands, size_t n) {
+// The keys of the first n commands, each followed by `sep` when one is given.
+std::string ScriptOf(const std::vector<Command>& commands, size_t n, const char* sep = "") {
   std::string s;
-  for (size_t i = 0; i < n && i < commands.size(); ++i) s += commands[i].keys;
+  for (size_t i = 0; i < n && i < commands.size(); ++i) {
+    if (i > 0) s += sep;
+    s += commands[i].keys;
+  }
   return s;
 }
 
@@ -500,7 +520,7 @@ SoakResult Soak(uint32_t seed, int count, bool reduce) {
     if (reduce) {
       std::vector<Command> small = Reduce(commands, KindOf(f));
       Outcome o = Replay(small);
-      r.reduced = ScriptOf(small, small.size()) + "  -> " + o.failure;
+      r.reduced = ScriptOf(small, small.size(), "|") + "  -> " + o.failure;
     }
     break;
   }
@@ -562,6 +582,27 @@ const Case Regressions[] = {
      "{F7}|{Ins}|{Enter}|-|{^B}s{Pause}p|{F8}|{^Y}|{^Y}|{F7}|e|{Ctrl-F7}|{^J}|{Up}|{Backspace}"},
     {"Backspace just past the buffer of the block's begin line, which grows it",
      "{Down}|{Down}|{Down}|{Down}|{Down}|{Down}|{^O}i16{Enter}|{F7}|{Down}|{F8}|{Up}|{Backspace}"},
+    {"Return with a left margin, joins back into the block's end line, Return above it",
+     "{Alt-L}3{Enter}|{Alt-R}60{Enter}|{F8}|{Enter}|{Enter}|{F8}|{Backspace}|{Backspace}|{Up}|"
+     "{Enter}"},
+    {"Del at column 256 grows the buffer of a line marked to its end",
+     "{Down}|{Down}|{F8}|{^O}i255{Enter}|{Right}|{Up}|{Up}|{F7}|{Del}"},
+    {"a replacement makes room in a roomy line whose block lies past its text",
+     "{Ctrl-PgDn}|{Enter}|{^O}i200{Enter}|{Up}| |{F8}|{F10}ge|{^Y}|"
+     "{F6}  {Enter}long replacement{Enter}n{Enter}"},
+    {"Return at the begin of an empty block, its end just left of it",
+     "{F7}|{F8}|{Enter}"},
+    {"Return left of a block end set without a begin",
+     "{Ctrl-End}|{F7}|{Up}|q|{F8}|{Home}|{Enter}"},
+    {"^Q Y blanks a roomy line past the begin of its block",
+     "{Down}|{Left}|{F8}|{Ctrl-Home}|{^Q}y"},
+    {"a block moved into the other window, whose top line was the end line",
+     "{F7}|{PgDn}|{F8}|{F10}ws|{Ctrl-F8}"},
+    {"page breaks with auto-indent below a block begin set without an end",
+     "{Ins}| |{F8}|{Tab}|{F7}|{^J}|{^J}"},
+    {"word wrap justifies the begin line of a block into a larger buffer",
+     "{Down}|a|a| |b|b| |c|c|c|c|c|c|c|c|c|c|c|c|c|c|{Home}|{F7}|{Down}|{F8}|{Alt-R}20{Enter}|"
+     "{F10}dj{Esc}{Esc}|{Up}|{End}|c"},
 };
 
 // The first failure of a "|" script, "" when it runs clean.

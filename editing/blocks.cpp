@@ -473,10 +473,13 @@ bool MoveElsewhere() {
   Commit(b, J);
   b->Txt[0] = e->Txt[0];  // the joined line ends where the end line ended
   beginlineno = endlineno = nullptr;
+  e->Backlink = b;  // its neighbour in the text that remains, where a view on it goes
   EditDelline(e);
   InsertBlockText(t, q, first, last);
-  RemoveBlock();
+  // Every view back in its own text before the marks are cleared text by text from the
+  // windows' top lines: a top line among the moved lines would clear the wrong text.
   ForEachWindow(RederiveTopline);
+  RemoveBlock();
   EditRealign();
   MarkInsertedBlock(q, t.tailLen);
   return true;

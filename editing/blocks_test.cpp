@@ -680,17 +680,23 @@ TEST(BlockWindows, MovingLinesIntoTheOtherWindow) {
 
 // The window the block leaves keeps its cursor in its own text: a cursor on a middle line goes
 // to the joined line; one on the end line goes where a removed line's cursor goes, to the line
-// after it, or to the line before it (the joined one) at the end of the text.
+// after it, or to the line before it (the joined one) at the end of the text. Its view stays in
+// its own text too, also when its top line was one of the lines that left, and no line of that
+// text keeps a mark.
 TEST(BlockWindows, TheLeftWindowsCursorAfterAMove) {
   struct Case {
     const char* what;
     Lines text;
     int cursorLine;
     std::string lands;
+    int topLine = 1;
   } cases[] = {
       {"a middle line", {"a1 start", "a2", "a3", "a4 end here", "a5"}, 3, "a1  here"},
       {"the end line", {"a1 start", "a2", "a3", "a4 end here", "a5"}, 4, "a5"},
       {"the end line, last in the text", {"a1 start", "a2", "a3", "a4 end here"}, 4, "a1  here"},
+      {"the end line, at the top", {"a1 start", "a2", "a3", "a4 end here"}, 4, "a1  here", 4},
+      {"below the block, a middle line at the top", {"a1 start", "a2", "a3", "a4 end here", "a5"},
+       5, "a5", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -699,6 +705,7 @@ TEST(BlockWindows, TheLeftWindowsCursorAfterAMove) {
     Pwindesc w1 = Curwin;
     Pwindesc w2 = OpenSecondWindow({"b1", "b2"});
     MarkBlock(w1, 1, 4, 4, 6);
+    w1->Topline = LineOf(w1, c.topLine);
     w1->Curline = LineOf(w1, c.cursorLine);
     EditRealign();
     Curwin = w2;
@@ -708,6 +715,7 @@ TEST(BlockWindows, TheLeftWindowsCursorAfterAMove) {
     EXPECT_EQ(TextOf(w1->Curline), c.lands);
     EXPECT_EQ(w1->Topline, LineOf(w1, 1));
     EXPECT_EQ(w1->Lineno, IndexOf(w1->Curline)) << "its row follows its line";
+    EXPECT_TRUE(BlockIsComplete());
   }
 }
 

@@ -256,7 +256,7 @@ void EditDeleteRightChar() {
   EditChangeFlag = true;
   Pwindesc w = Curwin;
   Plinedesc p = w->Curline;
-  bool markToEnd = p->endcol == p->BuffLen;
+  bool markToEnd = HasMark(p) && p->endcol == p->BuffLen;
   if (w->Colno >= p->BuffLen && !EditSizeline(p, w->Colno + 1)) {
     EditErrormsg(NoMemoryMsg);
     return;
@@ -267,12 +267,11 @@ void EditDeleteRightChar() {
   } else {
     RecordDelete(p->Txt[c]);
     CloseUp(p, c, c + 1);
-    if (HasMark(p)) {
-      if (p->begincol > c) --p->begincol;
-      if (p->endcol > c) --p->endcol;
-      if (markToEnd) p->endcol = uint8_t(p->BuffLen);
-    }
+    if (p->begincol > c) --p->begincol;
+    if (p->endcol > c) --p->endcol;
   }
+  // The buffer may have grown, at column 256 too, where nothing else changes.
+  if (markToEnd) p->endcol = uint8_t(p->BuffLen);
   editupdline(p);
 }
 
@@ -327,7 +326,10 @@ void EditDeleteTextRight() {
       return;
     }
   }
+  // Marks never point past the buffer: a block that began in the blanked part now begins at
+  // the new buffer end, as a begin set past the buffer does.
   if (p->endcol > p->BuffLen) p->endcol = uint8_t(p->BuffLen);
+  if (p->begincol > p->BuffLen) p->begincol = uint8_t(p->BuffLen);
   editupdline(p);
 }
 

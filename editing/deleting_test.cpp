@@ -307,6 +307,16 @@ TEST(Deleting, DeleteToEndOfLine) {
   EXPECT_EQ(deletebuffer, "");
   EXPECT_EQ(Undocount, 0);
 
+  // A block that began in the blanked part begins at the new buffer end.
+  Start({std::string(100, 'a'), "next"}, 1, 11);
+  p = Line(1);
+  beginlineno = endlineno = p;
+  p->begincol = 50;
+  p->endcol = 60;
+  Type("{^Q}y");
+  EXPECT_EQ(p->begincol, 15);
+  EXPECT_EQ(p->endcol, 15);
+
   Start({"abc"}, 1, 200);
   Type("{^Q}{^Y}");
   EXPECT_EQ(TextLines(), Lines{"abc"});
@@ -325,6 +335,8 @@ TEST(Deleting, BlockMarksFollowTheText) {
       {"Del on a mark starting at column 1 keeps its start", 1, "{Del}", 1, 4, 1, 3},
       {"Del inside the mark shortens it", 3, "{Del}", 2, 4, 2, 3},
       {"Del at the buffer end keeps a mark that runs to the end", 15, "{Del}", 1, -1, 1, -1},
+      {"Del at column 256 grows the buffer; a mark that runs to the end follows", 256, "{Del}", 1, -1,
+       1, -1},
       {"Backspace left of the mark moves it", 2, "{Backspace}", 3, 5, 2, 4},
       {"Backspace keeps a mark that runs to the buffer end", 3, "{Backspace}", 1, -1, 1, -1},
       {"^T before the mark moves it", 1, "{^T}", 7, 11, 1, 5},

@@ -64,8 +64,11 @@ void justify(Plinedesc L, bool On, int Ctrl) {
   if (last == 0 || last >= target) return;
   std::vector<int> gaps = WordGaps(L, firstcol, last);
   if (!gaps.empty()) {
+    // A line marked to its buffer end stays marked to the end of the grown buffer.
+    bool markedToEnd = L->endcol != 0 && L->endcol == L->BuffLen;
     if (L->BuffLen < target && !EditSizeline(L, target)) return;
     SpreadBlanks(L, gaps, target - last, last);
+    if (markedToEnd) L->endcol = uint8_t(L->BuffLen);
   }
   leftside = !leftside;
 }

@@ -114,25 +114,28 @@ TEST_F(JustifyTest, LinesThatNeedNothingAreLeftAlone) {
   }
 }
 
+// -1: the buffer end.
 TEST_F(JustifyTest, BlockMarksMoveWithTheText) {
-  Curwin->Rmargin = 11;
   struct Case {
     bool left;
     int begin, end, newBegin, newEnd;
+    int rmargin = 11;
   } cases[] = {
       {true, 4, 5, 6, 7},     // "bb" marked
       {false, 4, 5, 5, 6},
       {true, 1, 8, 1, 11},    // the whole text
-      {true, 7, 15, 10, 15},  // "cc" to the end of the buffer
+      {true, 7, -1, 10, -1},  // "cc" to the end of the buffer
+      {true, 7, -1, 19, -1, 20},  // the same, the buffer grown to take the blanks
   };
   for (const Case& c : cases) {
+    Curwin->Rmargin = c.rmargin;
     Plinedesc p = Line("aa bb cc");
     p->begincol = uint8_t(c.begin);
-    p->endcol = uint8_t(c.end);
+    p->endcol = uint8_t(c.end < 0 ? p->BuffLen : c.end);
     leftside = c.left;
     justify(p, true, 0);
     EXPECT_EQ(p->begincol, c.newBegin) << c.begin << ".." << c.end;
-    EXPECT_EQ(p->endcol, c.newEnd) << c.begin << ".." << c.end;
+    EXPECT_EQ(p->endcol, c.newEnd < 0 ? p->BuffLen : c.newEnd) << c.begin << ".." << c.end;
   }
 }
 

@@ -73,15 +73,23 @@ bool SplitTail(Pwindesc w, Plinedesc p, Plinedesc q, int c) {
     } else {
       q->endcol = uint8_t(q->BuffLen);
     }
+    // The block runs on through p to q; without a begin only the end was marked, and it left.
     if (beginlineno) q->begincol = 1;
-    p->endcol = uint8_t(p->BuffLen);
+    p->endcol = beginlineno ? uint8_t(p->BuffLen) : 0;
   }
-  if (p->begincol >= c) {
+  // Only the begin line's mark starts where the block starts. The lines below it are marked
+  // from column 1 whatever their text, so a new line cut from one of them is marked from
+  // column 1 too, not from the margin its text moved to.
+  if (p == beginlineno && p->begincol >= c) {
     q->begincol = ClampCol(q, p->begincol - c + dest);
-    if (p == beginlineno) {
-      beginlineno = q;
-      p->begincol = p->endcol = 0;
+    beginlineno = q;
+    // An empty block (its end column left of its begin) whose end stayed on p follows its
+    // begin, so that the ends never change order.
+    if (endlineno == p) {
+      endlineno = q;
+      q->endcol = uint8_t(std::clamp(p->endcol - c + dest, 0, int(q->BuffLen)));
     }
+    p->begincol = p->endcol = 0;
   }
   w->Colno = dest;
   return true;
@@ -214,7 +222,8 @@ bool InsertRoom(Plinedesc p, int col, int n) {
   int end = col > last ? col + n - 1 : last + n;
   if (end > Maxlinelength) return false;
   int need = col > last ? col + n + 1 : last + n + 1;
-  if (!EditSizeline(p, need)) return false;
+  // Only ever grown: a roomy buffer may carry block marks past the text.
+  if (need > p->BuffLen && !EditSizeline(p, need)) return false;
   if (col <= last) std::memmove(p->Txt + col + n, p->Txt + col, last - col + 1);
   return true;
 }
@@ -277,7 +286,15 @@ void EditAutoIndentLine() {
   if (shift > 0) std::memset(cur->Txt + 1, ' ', w->Colno - 1);
   if (shift < 0) std::memset(cur->Txt + w->Colno + span, ' ', cur->BuffLen - (w->Colno + span) + 1);
   if (cur->begincol > 0) {
-    cur->endcol = cur->endcol == oldLen ? uint8_t(cur->BuffLen) : ClampCol(cur, cur->endcol + shift);
+    // An end column that marks a character keeps marking one. One that marks none stays so:
+    // 0 (a begin without an end, or a block that ends before the line) stays 0, and the end
+    // of an empty block stays left of its begin.
+    if (cur->endcol == oldLen) {
+      cur->endcol = uint8_t(cur->BuffLen);
+    } else if (cur->endcol != 0) {
+      bool marksText = cur != beginlineno || cur->endcol >= cur->begincol;
+      cur->endcol = uint8_t(std::clamp(cur->endcol + shift, marksText ? 1 : 0, int(cur->BuffLen)));
+    }
     if (cur == beginlineno) cur->begincol = ClampCol(cur, cur->begincol + shift);
   }
   EditBackground();
@@ -311,7 +328,8 @@ bool EditJoinline() {
     cur->begincol = ClampCol(cur, n->begincol + w->Colno - 1);
   }
   if (n == endlineno) {
-    cur->endcol = ClampCol(cur, n->endcol + w->Colno - 1);
+    // 0 stays possible: a block that ended before n's text still ends before it.
+    cur->endcol = uint8_t(std::clamp(n->endcol + w->Colno - 1, 0, int(cur->BuffLen)));
     endlineno = cur;
   } else if (n->begincol != 0 && n->endcol != 0) {
     cur->endcol = uint8_t(cur->BuffLen);

@@ -120,6 +120,10 @@ TEST_F(LinesTest, InsertRoomOpensColumnsInsideOrBeyondTheText) {
   ASSERT_TRUE(InsertRoom(First(), 20, 3));
   EXPECT_GE(First()->BuffLen, 23);
   EXPECT_EQ(Str(First()), "abXYcdef") << "beyond the text only the buffer grows";
+  // A roomy buffer, as a line cut short keeps it, with a block mark far past the text.
+  ASSERT_TRUE(EditSizeline(First(), 200));
+  ASSERT_TRUE(InsertRoom(First(), 3, 2));
+  EXPECT_EQ(First()->BuffLen, 207) << "room is opened, never taken away";
 }
 
 TEST_F(LinesTest, InsertRoomRefusesWhatWouldPassColumn255OrFindsNoMemory) {
@@ -277,35 +281,50 @@ TEST_F(LinesTest, ReturnWithoutMemoryReports) {
   EXPECT_EQ(Curwin->Curline, Line(1));
 }
 
-// Block columns follow the split. Text "abcdefghij" on line 0 and "klm" on line 1; the cursor
-// splits line 0 at column 5 ("abcd" | "efghij"), left margin 1. -1 stands for the buffer length.
+// Block columns follow the split. Text "abcdefghij", "klm", "nop"; the cursor splits line 0 at
+// column 5 ("abcd" | "efghij") with left margin 1, unless a case says otherwise. -1 stands for
+// the buffer length.
 TEST_F(LinesTest, ReturnCarriesTheBlockColumns) {
   struct Case {
     const char* what;
     int beginLine, begin, endLine, end;  // the block before
     int pBegin, pEnd, qBegin, qEnd;       // columns of the split line and the new line after
     int newBeginLine, newEndLine;         // index of beginlineno and endlineno after (-1 nil)
+    int margin = 1, splitLine = 0, splitCol = 5;
   } cases[] = {
       {"one line across the split", 0, 3, 0, 8, 3, -1, 1, 4, 0, 1},
       {"one line after the split", 0, 6, 0, 8, 0, 0, 2, 4, 1, 1},
       {"one line before the split", 0, 1, 0, 3, 1, 3, 0, 0, 0, 0},
       {"one line ending at the split", 0, 3, 0, 5, 3, -1, 1, 1, 0, 1},
       {"runs on below", 0, 3, 1, 2, 3, -1, 1, -1, 0, 2},
+      {"after the split, left margin 3", 0, 6, 0, 8, 0, 0, 4, 6, 1, 1, 3},
+      {"a line inside the block, at column 1, margin 3", 0, 3, 2, 2, 1, -1, 1, -1, 0, 3, 3, 1, 1},
+      {"the end line, at column 1, margin 3", 0, 3, 1, 2, 1, -1, 1, 4, 0, 2, 3, 1, 1},
+      {"the end line, the block ending before column 1", 0, 3, 1, 0, 1, 0, 0, 0, 0, 1, 3, 1, 1},
+      {"an empty block, its end left of its begin, split between", 0, 6, 0, 5, 0, 0, 1, 0, 1, 1, 1, 0,
+       6},
+      {"an end without a begin", -1, 0, 0, 8, 0, 0, 0, 4, -1, 1},
   };
   for (const Case& c : cases) {
-    Fill({"abcdefghij", "klm"});
-    Plinedesc b = Line(c.beginLine), e = Line(c.endLine);
-    beginlineno = b;
+    Fill({"abcdefghij", "klm", "nop"});
+    Plinedesc e = Line(c.endLine);
     endlineno = e;
-    b->begincol = uint8_t(c.begin);
-    b->endcol = uint8_t(b == e ? c.end : b->BuffLen);
-    if (b != e) {
-      e->begincol = 1;
-      e->endcol = uint8_t(c.end);
+    e->endcol = uint8_t(c.end);
+    if (c.beginLine >= 0) {
+      Plinedesc b = Line(c.beginLine);
+      beginlineno = b;
+      b->begincol = uint8_t(c.begin);
+      b->endcol = uint8_t(b == e ? c.end : b->BuffLen);
+      for (Plinedesc m = b->Fwdlink; b != e && m != e; m = m->Fwdlink) {
+        m->begincol = 1;
+        m->endcol = uint8_t(m->BuffLen);
+      }
+      if (b != e) e->begincol = 1;
     }
-    Cursor(0, 5);
+    Curwin->Lmargin = c.margin;
+    Cursor(c.splitLine, c.splitCol);
     EditNewLine();
-    Plinedesc p = Line(0), q = Line(1);
+    Plinedesc p = Line(c.splitLine), q = Line(c.splitLine + 1);
     auto col = [](Plinedesc l, int v) { return v < 0 ? l->BuffLen : v; };
     EXPECT_EQ(p->begincol, c.pBegin) << c.what;
     EXPECT_EQ(p->endcol, col(p, c.pEnd)) << c.what;
@@ -313,6 +332,7 @@ TEST_F(LinesTest, ReturnCarriesTheBlockColumns) {
     EXPECT_EQ(q->endcol, col(q, c.qEnd)) << c.what;
     EXPECT_EQ(beginlineno, c.newBeginLine < 0 ? nullptr : Line(c.newBeginLine)) << c.what;
     EXPECT_EQ(endlineno, c.newEndLine < 0 ? nullptr : Line(c.newEndLine)) << c.what;
+    for (Plinedesc l = First(); l; l = l->Fwdlink) l->begincol = l->endcol = 0;
     beginlineno = endlineno = nullptr;
   }
 }
@@ -330,6 +350,36 @@ TEST_F(LinesTest, AutoIndentMovesTheBlockColumnsWithTheText) {
   EXPECT_EQ(endlineno, Line(1));
   EXPECT_EQ(Line(1)->begincol, 5);
   EXPECT_EQ(Line(1)->endcol, 6);
+
+  // A begin without an end moves with the indentation; its line gets no end column.
+  Fill({"    xx yy"});
+  beginlineno = First();
+  endlineno = nullptr;
+  First()->begincol = 8;
+  Cursor(0, 8);
+  EditNewLine();
+  EXPECT_EQ(Text(), (Lines{"    xx", "    yy"}));
+  EXPECT_EQ(beginlineno, Line(1));
+  EXPECT_EQ(Line(1)->begincol, 5);
+  EXPECT_EQ(Line(1)->endcol, 0);
+
+  // An empty block (the end set where the begin is) stays empty when its text moves left or
+  // stays: its end column 0 does not come to mark the first character.
+  for (int margin : {1, 3}) {
+    Fill({"xx yy"});
+    beginlineno = endlineno = First();
+    First()->begincol = 4;
+    First()->endcol = 3;
+    Curwin->Lmargin = margin;
+    Cursor(0, 4);
+    EditNewLine();
+    EXPECT_EQ(Text(), (Lines{"xx", "yy"})) << margin;
+    EXPECT_EQ(beginlineno, Line(1));
+    EXPECT_EQ(endlineno, Line(1));
+    EXPECT_EQ(Line(1)->begincol, 1) << margin;
+    EXPECT_EQ(Line(1)->endcol, 0) << margin;
+    EXPECT_EQ(First()->begincol + First()->endcol, 0) << margin;
+  }
 }
 
 // ---- EditJoinline ------------------------------------------------------------------------
@@ -410,6 +460,26 @@ TEST_F(LinesTest, JoinCarriesTheBlockColumns) {
     EXPECT_TRUE(beginlineno && endlineno) << c.what << ": the block survives";
     beginlineno = endlineno = nullptr;
   }
+}
+
+// A block that ends before the first column of the lower line still ends before its text once
+// that text is joined onto an empty line.
+TEST_F(LinesTest, JoinOntoAnEmptyLineKeepsTheBlockEndingBeforeTheJoinedText) {
+  Fill({"abc", "", "def"});
+  beginlineno = Line(0);
+  endlineno = Line(2);
+  Line(0)->begincol = 2;
+  Line(0)->endcol = uint8_t(Line(0)->BuffLen);
+  Line(1)->begincol = 1;
+  Line(1)->endcol = uint8_t(Line(1)->BuffLen);
+  Line(2)->begincol = 1;
+  Line(2)->endcol = 0;
+  Cursor(1, 1);
+  ASSERT_TRUE(EditJoinline());
+  EXPECT_EQ(Text(), (Lines{"abc", "def"}));
+  EXPECT_EQ(endlineno, Line(1));
+  EXPECT_EQ(Line(1)->begincol, 1);
+  EXPECT_EQ(Line(1)->endcol, 0);
 }
 
 // ---- EditDelline -------------------------------------------------------------------------
