@@ -105,8 +105,13 @@ void DrawFreeSpace(const Listing& l) {
   std::string memText = Number(MemMaxAvail(), 6) + utiltext::MemoryFree;
   int row = l.at.statusRow();
   EdFastWrite(diskText, row, FirstColumn, WNormColor >> 8);
-  int memCol = InnerLeft + InnerWidth - 1 - int(memText.size());
+  int lastCol = InnerLeft + InnerWidth - 1;
+  int memCol = lastCol - int(memText.size());
   if (memCol < FirstColumn + int(diskText.size()) + 1) memCol = FirstColumn + int(diskText.size()) + 1;
+  // Figures of a large disk and a large memory may not both fit: the text stops at the frame
+  // rather than running over it and out of the box.
+  if (memCol > lastCol) return;
+  memText.resize(std::min(memText.size(), size_t(lastCol - memCol + 1)));
   EdFastWrite(memText, row, memCol, WNormColor >> 8);
 }
 

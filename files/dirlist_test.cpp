@@ -136,6 +136,27 @@ TEST(DirectoryList, ColumnsHighlightAndTheLineOfFreeSpace) {
   EXPECT_TRUE(VideoMatchesScreen(1, 25)) << "the box is gone";
 }
 
+// A large disk and a large memory make figures too long for the row together: they stop at
+// the box's frame, which stays whole, and nothing is written outside the box.
+TEST(DirectoryList, FreeSpaceFiguresTooLongForTheRowStopAtTheFrame) {
+  SmallDir d;
+  EditorStart start;
+  start.memory = size_t(1) << 50;
+  StartEditor(start);
+  std::vector<std::string> row;
+  uint8_t frame = 0, outside = 0;
+  RunWithSteps("{F4}" + d.dir.path + "{Enter}", {{[&] {
+                 row = VideoText(22, 22, 3, 80);
+                 frame = VideoCell(22, 74).Ch;
+                 outside = VideoCell(22, 75).Ch;
+               }, "{Esc}"}});
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find(" bytes of disk space free"), std::string::npos) << row[0];
+  EXPECT_EQ(frame, 0xB3) << row[0];
+  EXPECT_EQ(outside, ' ') << row[0];
+  EXPECT_TRUE(VideoMatchesScreen(1, 25)) << "the box is gone";
+}
+
 TEST(DirectoryList, PagesTurnRoundAndTheLastShowsTheFreeSpace) {
   ScratchDir dir;
   Numbered(dir, 100);  // pages of 45: f000.., f045.., f090..f099
