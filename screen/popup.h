@@ -74,6 +74,15 @@ bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& M
 // Keys come from the type-ahead queue, as ReadChar's do. W and H (the caller's box) are not
 // used.
 int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, int Count);
+// For lists that take the item clicked: the next code from the type-ahead queue, as ReadChar
+// gives it, or ClickCode for a release of the left button, at (x, y), whatever mouseenabled
+// says. ForgetClicks drops the releases made before the list opened; RecordListChoice gives a
+// macro being recorded the keys of a click's choice (the arrows from item `from` to item `to`,
+// then Enter).
+constexpr int ClickCode = -1;
+int ReadCharOrClick(int& x, int& y);
+void ForgetClicks();
+void RecordListChoice(int from, int to);
 // "Press ESC to exit menu" at row 1, column 30.
 void DispESC();
 
