@@ -240,6 +240,32 @@ TEST(DirectoryList, TheMouseLightsANameOpensItTurnsPagesAndLeaves) {
   }
 }
 
+// A macro recorded with the mouse in the list keeps the keys the mouse stood for, so it opens
+// the same name when played.
+TEST(DirectoryList, AMacroRecordedWithTheMouseOpensTheSameName) {
+  ScratchDir dir;
+  Numbered(dir, 100);
+  struct Case {
+    const char* keys;
+    const char* opened;
+  } cases[] = {
+      {"{Click 20 14}", "f010"},
+      {"{Press 48 21}{Move 6 14}{Move 35 17}{Release 35 17}", "f022"},
+      {"{Click 10 22}{Click 20 13}", "f054"},
+      {"{WheelDown 30 15}{WheelDown 30 15}{Click 6 13}", "f090"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StartEditor();
+    Type("{Alt-M}{F4}" + dir.path + "{Enter}" + c.keys + "{Pause}{Alt-M}1{Enter}Mouse{Enter}");
+    ASSERT_EQ(WorkFilename, dir / c.opened);
+    Type("{F4}" + dir.path + "{Enter}{Enter}");
+    ASSERT_EQ(WorkFilename, dir / "f000");
+    Type("{Alt-1}");
+    EXPECT_EQ(WorkFilename, dir / c.opened);
+  }
+}
+
 TEST(DirectoryList, ALongNameShownCutOpensUnderItsFullName) {
   SmallDir d;
   StartEditor();

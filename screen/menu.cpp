@@ -177,14 +177,22 @@ void ExitFromSubmenu(int Width) {
   ExitPulldown();
 }
 
+// The keys the mouse stands for are recorded as if typed: the menu opens in the same state
+// each time (the first entry, a list on its first item), so a macro replays them exactly.
 int Getinput(int Width) {
   for (;;) {
-    if (exitsignal) return Esc;
+    if (exitsignal) {
+      MacroTap(Esc);
+      return Esc;
+    }
     // A code already in the type-ahead queue comes first; the keyboard is polled only for the
     // next one, so keys typed after it stay there for a command that reads the keyboard itself.
     if (Circin == Circout && !EditKeypressed()) {
       int m = MenuMouseKey(Width);
-      if (m >= 0) return m;
+      if (m >= 0) {
+        MacroTap(uint8_t(m));
+        return m;
+      }
       if (VideoTakeResize()) RefitBehindMenu();
       EditWaitForKey();
       continue;

@@ -146,6 +146,17 @@ TEST_F(SpellCheck, ChosenSuggestionKeepsCase) {
   }
 }
 
+// A click takes the word clicked (not the one lit), from the menu's Spell check as from ^K L;
+// a click beside the list means nothing.
+TEST_F(SpellCheck, AClickTakesTheSuggestionClicked) {
+  for (const char* start : {"{^K}l", "{F10}bs"}) {
+    SCOPED_TRACE(start);
+    Start({"Recieve the letter"});
+    Type(std::string(start) + "{Pause}l{Click 10 5}{Click 46 17}");  // RECEIVER, the third
+    EXPECT_EQ(TextLines(), Lines{"Receiver the letter"});
+  }
+}
+
 TEST_F(SpellCheck, SkipIgnoreAndAdd) {
   Start({"zorp and zorp"});
   Check("{Pause}s{Pause}s");  // asked twice
