@@ -134,6 +134,7 @@ void EditQ() {
     case 9: ToggleAutoIndent(); break;      // I
     case 10: GotoMarker(); break;           // J
     case 11: EditBottomBlock(); break;      // K
+    case 13: GotoMarker(); break;           // M, as the Go to list's "Go marker ^QM" says
     case 16: SetPrinterCodes(); break;      // P
     case 18: EditWindowTopFile(); break;    // R
     case 19: EditBeginningLine(); break;    // S, Home

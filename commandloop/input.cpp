@@ -161,18 +161,20 @@ void Pokechr(uint8_t c) {
     EditErrormsg(21);
     return;
   }
-  if (recording) {
-    uint8_t r = c == EnterKey ? RecordedEnter : c;
-    if (tempmac.code.size() < MaxRecordedCodes) {
-      tempmac.code.push_back(char(r));
-    } else {
-      // The recording ends here, asking for its number and name; the key itself still counts.
-      EditErrormsg(239);
-      recordmacro();
-    }
-  }
+  MacroTap(c);
   Circbuf[Circin] = c;
   Circin = (Circin + 1) % Deftypahd;
+}
+
+void MacroTap(uint8_t c) {
+  if (!recording) return;
+  if (tempmac.code.size() < MaxRecordedCodes) {
+    tempmac.code.push_back(char(c == EnterKey ? RecordedEnter : c));
+  } else {
+    // The recording ends here, asking for its number and name; the key itself still counts.
+    EditErrormsg(239);
+    recordmacro();
+  }
 }
 
 uint8_t EditGetinput() {
@@ -182,17 +184,32 @@ uint8_t EditGetinput() {
   return c;
 }
 
+// The codes go ahead of those already queued: they were typed (or played) after the key that
+// plays the macro, so they come after what it plays, and a call inside a playing macro plays
+// before the rest of its caller. The played codes are thus always the first ones of the
+// queue, as many as i_EditUsercommandInput counts.
 void EditUserpush(const std::string& s) {
-  for (char ch : s) {
-    uint8_t c = uint8_t(ch);
-    Pokechr(c == RecordedEnter ? EnterKey : c);
+  if (int(s.size()) > QueueRoom()) {
+    EditErrormsg(21);
+    return;
   }
-  i_EditUsercommandInput += int(s.size());
+  int pushed = 0;
+  for (auto it = s.rbegin(); it != s.rend(); ++it) {
+    uint8_t c = uint8_t(*it);
+    if (c == AbortKey) continue;  // never a queued code
+    Circout = (Circout - 1 + Deftypahd) % Deftypahd;
+    Circbuf[Circout] = c == RecordedEnter ? EnterKey : c;
+    ++pushed;
+  }
+  i_EditUsercommandInput += pushed;
 }
 
 // A running print job keeps the wait short, so that its bytes go on while the user thinks.
 void EditWaitForKey() { BiosWaitForKey(PrintWaitMs()); }
 
+// The keyboard is polled only when the queue is empty: a key typed ahead stays at the keyboard
+// until it is wanted, so a question that reads the keyboard itself (Boolprompt, messages) gets
+// the answer typed ahead for it instead of the answer going into the text afterwards.
 // A left-button release answers as Enter while mouseenabled, taking nothing from the queue.
 // The wheel means nothing here: its notches are let go as they come.
 uint8_t ReadChar() {
@@ -200,10 +217,13 @@ uint8_t ReadChar() {
     if (mouseenabled) {
       int x, y;
       mouserelease(0, keycount, x, y);
-      if (keycount > 0) return EnterKey;
+      if (keycount > 0) {
+        MacroTap(EnterKey);  // a macro played back answers with the key the click stood for
+        return EnterKey;
+      }
     }
     discardmouseinput();
-    if (EditKeypressed()) break;
+    if (!QueueEmpty() || EditKeypressed()) break;
     EditWaitForKey();
   }
   return EditGetinput();
@@ -213,7 +233,7 @@ uint8_t EditCtrlChar() {
   for (;;) {
     if (Abortcmd) return NoOperation;
     discardmouseinput();
-    if (EditKeypressed()) break;
+    if (!QueueEmpty() || EditKeypressed()) break;
     EditWaitForKey();
   }
   uint8_t c = EditGetinput();

@@ -26,7 +26,14 @@ bool EditKeypressed();
 // Appends one code: ^U runs the abort instead; a full queue shows message 21 and drops the
 // code (only played input gets there); a recording macro taps it.
 void Pokechr(uint8_t c);
+// While a macro is recorded: appends the code as the macro keeps it (Enter as 254). At the
+// size limit message 239 ends the recording instead. Pokechr taps every code it queues; a
+// mouse action that stands for a key (a click answering a prompt, the menu's choices) taps
+// that key, so that the macro plays back what was done.
+void MacroTap(uint8_t c);
 uint8_t EditGetinput();
+// Played input (a macro): the codes, 254 as Enter, go into the queue ahead of the codes waiting
+// there, and count as played. When they do not all fit, message 21 and none is queued.
 void EditUserpush(const std::string& s);
 uint8_t ReadChar();
 uint8_t EditCtrlChar();

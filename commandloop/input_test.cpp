@@ -139,6 +139,16 @@ TEST(TypeAhead, SecondKeyOfAPrefixIgnoresCaseAndControl) {
   }
 }
 
+// Keys typed ahead stay at the keyboard until they are wanted: the answer typed right after a
+// command reaches the question that reads the keyboard itself, instead of the text.
+TEST(TypeAhead, AnAnswerTypedAheadReachesTheQuestionThatReadsTheKeyboard) {
+  StartEditor();
+  Type("old");
+  Type("{F3}y{Esc}");  // "Abandon changes (Y/N)?", then Esc for "Open File:"
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
+  EXPECT_FALSE(EditChangeFlag);
+}
+
 TEST(TypeAhead, APromptWaitingOnAnEmptyScriptEndsTheRun) {
   StartEditor();
   Keys("{^K}");

@@ -36,6 +36,7 @@ int keysBefore = 0;
 int QueuedCodes() { return (Circin - Circout + Deftypahd) % Deftypahd; }
 
 constexpr int MaxColumn = 256;
+constexpr uint8_t MenuKeyPrefix = 14, MenuKeyCode = 8;  // F10: ^N ^H
 constexpr int BarColumn = 80;
 constexpr int MenuRows = 2;  // rows 1 and 2 open the menu
 
@@ -193,7 +194,12 @@ void TurnWheel() {
 
 void ServeAction(uint8_t a) {
   switch (a) {
-    case MouseMenu: pulldownmenu(mousex); break;
+    case MouseMenu:
+      // Recorded as F10 opening it: the menu's own keys then choose what the mouse chose.
+      MacroTap(MenuKeyPrefix);
+      MacroTap(MenuKeyCode);
+      pulldownmenu(mousex);
+      break;
     case MouseArrowUp:
     case MouseArrowDown:
     case MousePageUp:

@@ -149,6 +149,9 @@ void Editinitialize() {
 
 void Init() {
   NotPrintInit = true;
+  // The names given on the command line are the shell's: taken from the directory tam was
+  // started in, not from the data directory the parameter file may change to.
+  for (std::string& name : CommandLineArgs) ProcessFileName(name);
   Editinitialize();
   readparams(false);
   if (!newfilepath.empty() && !DosChdir(newfilepath)) {
@@ -159,14 +162,20 @@ void Init() {
   WorkFilename.clear();
   XPosition = YPosition = 1;
   CurrWindow = 1;
-  // Linux names are case-sensitive: the name is kept as typed.
+  // Linux names are case-sensitive: the name is kept as typed (made a full path above).
   if (!CommandLineArgs.empty()) WorkFilename = CommandLineArgs[0];
   EditChangeFlag = TempChangeFlag = SaveChangeFlag = MacroChangeFlag = false;
   NoWorkfile = true;
-  // A defined macro 0 does what the user recorded instead.
+  // A defined macro 0 does what the user recorded instead; the text it makes is no file's, and
+  // the name given is only offered when a file is opened.
   // The text is painted once, below, with the settings applied: painting it here too would walk
   // a long text for the scroll bar twice before anything is shown.
-  if (!StartMacro) OpenFile(CommandLineArgs.empty(), false);
+  if (!StartMacro) {
+    OpenFile(CommandLineArgs.empty(), false);
+  } else {
+    OfferedFilename = WorkFilename;
+    WorkFilename.clear();
+  }
   SetCursorMode(CursorOn);
   Curwin->WW = Wordwpdef;
   Curwin->AI = Autoindef;
@@ -216,16 +225,28 @@ bool AutoSaveDue(uint16_t m) {
 }  // namespace
 
 // Only the first automatic save of a run makes a backup, so the backup keeps the text as it
-// was before this session rather than as it was five minutes ago.
+// was before this session rather than as it was five minutes ago. Input already waiting is no
+// answer to the save: a playing macro would lose its rest to a message, and the keys of a text
+// that has no name yet (typed or pasted ahead, or played) would become the name it asks for.
+// The save waits for them.
 void EditAutoSave() {
   if (!b_TimedSaves || Printing || !EditChangeFlag) return;
   uint16_t m = uint16_t(DosGetDateTime().minute);
   if (!AutoSaveDue(m) || pulldown) return;
+  if (i_EditUsercommandInput > 0) return;
+  bool unnamed = NoWorkfile || WorkFilename.empty();
+  if (unnamed && (Circin != Circout || BiosKeyWaiting())) return;
   bool backups = b_DoBackups;
   if (LastSaveMinute < NoAutoSaveYet) b_DoBackups = false;
   std::string message = FileMsg;
   FileMsg = "Automatic Saving- Please wait ";
+  // What the user types into the save's questions is no part of a macro being recorded: played
+  // back, no save would be asking.
+  bool wasRecording = recording;
+  recording = false;
   Savefile(true);
+  recording = wasRecording;
+  if (recording) DispFileName();
   FileMsg = message;
   b_DoBackups = backups;
   LastSaveMinute = m;

@@ -13,6 +13,7 @@
 #include "screen/menustate.h"
 #include "screen/cursor.h"
 #include "screen/screen.h"
+#include "settings/macros.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
 
@@ -240,6 +241,35 @@ TEST_F(AutoSave, OnlyTheFirstAutomaticSaveOfARunMakesABackup) {
   ASSERT_TRUE(SavedAt(14, "b"));
   EXPECT_EQ(Read(path), "abold\r\n");
   EXPECT_EQ(Read(dir + "/notes.txt.BAK"), "old\r\n") << "the text as it was before this run";
+}
+
+// A save that asks or says something while a macro plays would cut the macro short (a message
+// empties the queue), and a text without a name would take the keys waiting as the name it
+// asks for: the save waits until they are done.
+TEST_F(AutoSave, WaitsForAPlayingMacroAndForKeysTypedIntoATextWithoutAName) {
+  std::ofstream(path, std::ios::binary) << "changed by another program\r\n";
+  macro[1] = {"Typing", "1abc"};
+  TestClock().now.minute = 30;
+  RunWithSteps("{Alt-1}", {{[] {
+                             EXPECT_EQ(VideoRowBytes(1).substr(0, 15), "File changed on");
+                           },
+                           "{Esc}"}});
+  EXPECT_EQ(TextLines(), Lines{"abcold"});
+
+  std::string cwd = DosGetCwd();
+  ASSERT_TRUE(DosChdir(dir));
+  StartEditor();
+  b_TimedSaves = true;
+  macro[1] = {"Typing", "1abc"};
+  for (const char* keys : {"ab{Enter}cd", "{Alt-1}{Enter}ef"}) {
+    SCOPED_TRACE(keys);
+    RunWithSteps(keys, {{[] { EXPECT_EQ(VideoRowBytes(10).substr(2, 9), "Filename:"); }, "{Esc}"}});
+    LastSaveMinute = 201;
+  }
+  DosChdir(cwd);
+  EXPECT_EQ(TextLines(), (Lines{"ab", "cdabc", "ef"}));
+  for (const char* name : {"/b", "/bc"})
+    EXPECT_FALSE(std::ifstream(dir + name).good()) << "no file is named after the keys typed";
 }
 
 using ExitOnAFile = AutoSave;

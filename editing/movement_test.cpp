@@ -464,6 +464,10 @@ TEST(Movement, MarkersSetAndJumpedTo) {
   EXPECT_EQ(CursorLineNumber(), 40) << "the marker asked for last is the default";
   Type("{^K}m{Esc}{^Q}j{Esc}");
   EXPECT_EQ(CursorLineNumber(), 40);
+  // ^Q M, the key the Go to list shows beside "Go marker", asks the same way.
+  CursorAt(2, 1);
+  Type("{^Q}m{Enter}");
+  EXPECT_EQ(CursorLineNumber(), 40);
 }
 
 TEST(Movement, AMarkerInTheOtherWindowSwitchesThereKeepingItsColumn) {

@@ -105,8 +105,13 @@ void DrawFreeSpace(const Listing& l) {
   std::string memText = Number(MemMaxAvail(), 6) + utiltext::MemoryFree;
   int row = l.at.statusRow();
   EdFastWrite(diskText, row, FirstColumn, WNormColor >> 8);
-  int memCol = InnerLeft + InnerWidth - 1 - int(memText.size());
+  int lastCol = InnerLeft + InnerWidth - 1;
+  int memCol = lastCol - int(memText.size());
   if (memCol < FirstColumn + int(diskText.size()) + 1) memCol = FirstColumn + int(diskText.size()) + 1;
+  // Figures of a large disk and a large memory may not both fit: the text stops at the frame
+  // rather than running over it and out of the box.
+  if (memCol > lastCol) return;
+  memText.resize(std::min(memText.size(), size_t(lastCol - memCol + 1)));
   EdFastWrite(memText, row, memCol, WNormColor >> 8);
 }
 
@@ -168,13 +173,31 @@ int MouseKey(const Listing& l, int& r, int& c) {
   return -1;
 }
 
+// A macro being recorded keeps what the mouse did as the keys that do it: the arrows from
+// (r, c) to (nr, nc), a move to a lower column first, so that no step lands on a blank cell
+// (the columns fill from the left), then the key the mouse stood for.
+void RecordMouseKeys(int r, int c, int nr, int nc, int key) {
+  auto steps = [](int n, uint8_t code) {
+    for (int i = 0; i < n; ++i) MacroTap(code);
+  };
+  if (nc < c) steps(c - nc, 19);
+  steps(nr - r, 24);
+  steps(r - nr, 5);
+  if (nc > c) steps(nc - c, 4);
+  if (key != Moved) MacroTap(uint8_t(key));
+}
+
 // The next key for the list: one typed, or what the mouse does (it may move the highlight to
 // r, c).
 uint8_t ListKey(const Listing& l, int& r, int& c) {
   for (;;) {
     if (EditKeypressed()) return EditGetinput();
+    int fromR = r, fromC = c;
     int m = MouseKey(l, r, c);
-    if (m >= 0) return uint8_t(m);
+    if (m >= 0) {
+      RecordMouseKeys(fromR, fromC, r, c, m);
+      return uint8_t(m);
+    }
     EditWaitForKey();
   }
 }

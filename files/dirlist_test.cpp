@@ -136,6 +136,27 @@ TEST(DirectoryList, ColumnsHighlightAndTheLineOfFreeSpace) {
   EXPECT_TRUE(VideoMatchesScreen(1, 25)) << "the box is gone";
 }
 
+// A large disk and a large memory make figures too long for the row together: they stop at
+// the box's frame, which stays whole, and nothing is written outside the box.
+TEST(DirectoryList, FreeSpaceFiguresTooLongForTheRowStopAtTheFrame) {
+  SmallDir d;
+  EditorStart start;
+  start.memory = size_t(1) << 50;
+  StartEditor(start);
+  std::vector<std::string> row;
+  uint8_t frame = 0, outside = 0;
+  RunWithSteps("{F4}" + d.dir.path + "{Enter}", {{[&] {
+                 row = VideoText(22, 22, 3, 80);
+                 frame = VideoCell(22, 74).Ch;
+                 outside = VideoCell(22, 75).Ch;
+               }, "{Esc}"}});
+  ASSERT_EQ(row.size(), 1u);
+  EXPECT_NE(row[0].find(" bytes of disk space free"), std::string::npos) << row[0];
+  EXPECT_EQ(frame, 0xB3) << row[0];
+  EXPECT_EQ(outside, ' ') << row[0];
+  EXPECT_TRUE(VideoMatchesScreen(1, 25)) << "the box is gone";
+}
+
 TEST(DirectoryList, PagesTurnRoundAndTheLastShowsTheFreeSpace) {
   ScratchDir dir;
   Numbered(dir, 100);  // pages of 45: f000.., f045.., f090..f099
@@ -216,6 +237,32 @@ TEST(DirectoryList, TheMouseLightsANameOpensItTurnsPagesAndLeaves) {
     Type("{F4}" + dir.path + "{Enter}" + c.keys);
     EXPECT_EQ(WorkFilename, c.opened ? dir / c.opened : std::string());
     EXPECT_EQ(SavedWindowIndex, 0) << "the box is closed";
+  }
+}
+
+// A macro recorded with the mouse in the list keeps the keys the mouse stood for, so it opens
+// the same name when played.
+TEST(DirectoryList, AMacroRecordedWithTheMouseOpensTheSameName) {
+  ScratchDir dir;
+  Numbered(dir, 100);
+  struct Case {
+    const char* keys;
+    const char* opened;
+  } cases[] = {
+      {"{Click 20 14}", "f010"},
+      {"{Press 48 21}{Move 6 14}{Move 35 17}{Release 35 17}", "f022"},
+      {"{Click 10 22}{Click 20 13}", "f054"},
+      {"{WheelDown 30 15}{WheelDown 30 15}{Click 6 13}", "f090"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    StartEditor();
+    Type("{Alt-M}{F4}" + dir.path + "{Enter}" + c.keys + "{Pause}{Alt-M}1{Enter}Mouse{Enter}");
+    ASSERT_EQ(WorkFilename, dir / c.opened);
+    Type("{F4}" + dir.path + "{Enter}{Enter}");
+    ASSERT_EQ(WorkFilename, dir / "f000");
+    Type("{Alt-1}");
+    EXPECT_EQ(WorkFilename, dir / c.opened);
   }
 }
 

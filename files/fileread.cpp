@@ -151,6 +151,16 @@ bool TextIsEmpty(Pwindesc w) {
   return !only->Fwdlink && !only->Backlink && TextLenn(only->Txt, only->BuffLen, first, last) == 0;
 }
 
+// Only ASCII, in every line of w's text: a text that has no way with letters past ASCII yet.
+bool TextIsAscii(Pwindesc w) {
+  Plinedesc l = w->Curline;
+  while (l->Backlink) l = l->Backlink;
+  for (; l; l = l->Fwdlink)
+    for (int i = 1; i <= l->BuffLen; ++i)
+      if (l->Txt[i] >= 0x80) return false;
+  return true;
+}
+
 size_t BufferSizeFor(size_t free) { return free >= RoomyHeap ? FullBuffer : free / 4; }
 
 // A first pass over the file up to its first ^Z: is it UTF-8, and does code page 437 hold all
@@ -239,6 +249,9 @@ void ReadInto(const std::string& name) {
   int oldLineno = w->Lineno;
   int64_t oldClineno = w->Clineno;
   bool inserted = false;
+  // A text of ASCII alone takes a UTF-8 file's letters as an empty one does, and is saved as
+  // UTF-8 from then on (its ASCII is the same bytes either way).
+  bool plain = !FileForm.utf8 && TextIsAscii(w);
   if (TextIsEmpty(w)) {
     r.target = only;
   } else if (EditInsbuf(16)) {
@@ -270,7 +283,8 @@ void ReadInto(const std::string& name) {
   Utf8Scan scan;
   bool scanned = DosRewind(f) == 0 && ScanEncoding(f, chunk, bufSize, scan, r);
   bool utf8 = scanned && scan.valid && scan.multibyte && scan.convertible;
-  bool decode = utf8 && (!inserted || FileForm.utf8);
+  bool decode = utf8 && (!inserted || FileForm.utf8 || plain);
+  if (decode && inserted) FileForm.utf8 = true;
   r.softReturns = !(scanned && scan.valid);
 
   size_t held = 0, cutOff = 0;

@@ -16,6 +16,9 @@ extern bool Closing;              // a window is being closed: clearing its text
 extern int iocode;                // result of the last open probe
 extern int64_t savepagenum, temppagenum;  // page number of the other window / for the swap
 extern std::string WorkFilename, OldFileName, NewFileName;
+// A name the next "Open File:" prompt offers when the text has none: the file named at start,
+// when macro 0 runs in its place.
+extern std::string OfferedFilename;
 extern std::string CopySource, CopyTarget, DeleteString, RenameString;
 extern std::string BlockFilename, WriteFilename;
 extern std::string DirMask;

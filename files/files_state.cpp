@@ -13,6 +13,7 @@ bool SaveFileExist = false;
 int iocode = 0;
 int64_t savepagenum = 1, temppagenum = 1;
 std::string WorkFilename, OldFileName, NewFileName;
+std::string OfferedFilename;
 std::string CopySource, CopyTarget, DeleteString, RenameString;
 std::string BlockFilename, WriteFilename;
 std::string DirMask = "*.*";
@@ -36,8 +37,9 @@ void ResetFiles() {
   SaveFileExist = false;
   iocode = 0;
   savepagenum = temppagenum = 1;
-  for (std::string* s : {&WorkFilename, &OldFileName, &NewFileName, &CopySource, &CopyTarget,
-                         &DeleteString, &RenameString, &BlockFilename, &WriteFilename})
+  for (std::string* s : {&WorkFilename, &OldFileName, &NewFileName, &OfferedFilename,
+                         &CopySource, &CopyTarget, &DeleteString, &RenameString, &BlockFilename,
+                         &WriteFilename})
     s->clear();
   DirMask = "*.*";
   FileMsg = WritingFileMsg;

@@ -161,6 +161,19 @@ TEST(FormLoad, ReadBlockFollowsTheTextsForm) {
   Type("{^K}r" + dir.path + "/part{Enter}{F2}");
   EXPECT_EQ(ReadBytes(dir / "bytes"), "caf\x82\r\n\xc3\xa9t\xc3\xa9\r\n");
 }
+
+// A text of ASCII alone has no way with letters yet: a UTF-8 file read into it shows its
+// letters, and the text is saved as UTF-8 from then on, what is typed into it included.
+TEST(FormLoad, ReadBlockIntoAnAsciiTextTakesTheLetters) {
+  ScratchDir dir;
+  WriteBytes(dir / "part", "\xc3\xa9t\xc3\xa9\n");
+  WriteBytes(dir / "ascii", "plain\n");
+  StartEditor({.args = {dir / "ascii"}, .startKeys = ""});
+  Type("{^K}r" + dir.path + "/part{Enter}");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"plain", "\x82t\x82"}));
+  Type("\xc3\xbc{F2}");  // u with diaeresis, typed where the cursor is: the line read in
+  EXPECT_EQ(ReadBytes(dir / "ascii"), "plain\n\xc3\xbc\xc3\xa9t\xc3\xa9\n");
+}
 }  // namespace
 
 namespace {

@@ -215,6 +215,8 @@ void OpenNamed(bool ask, bool repaint, bool masks) {
   EdFastWrite(Padded("Enter file name, <ENTER>, or <ESC>", 50), OpenY + 2, 3, WNormColor >> 8);
   if (ask) {
     MenuColor = WNormColor;
+    if (WorkFilename.empty()) WorkFilename = OfferedFilename;
+    OfferedFilename.clear();
     std::string typed = GetString(OpenNameCol, OpenY + 1, OpenNameMax, NameToScreen(WorkFilename), false);
     WorkFilename = typed == std::string(1, char(Esc)) ? typed : NameFromScreen(typed, WorkFilename);
   } else {

@@ -84,6 +84,7 @@ struct TerminalState {
   KeyParser parser;
   std::deque<BiosKey> keys;
   uint64_t mouseReports = 0;  // taken into the mouse driver so far
+  uint64_t reportsWaited = 0; // of those, the ones a wait has returned for
   TermShown shown;
   std::string frame;
   std::string enterSequence, leaveSequence;
@@ -377,11 +378,13 @@ bool KeyWaiting() {
 // the deadline of a pending ESC, whichever comes first.
 void Wait(int timeoutMs) {
   ProcessSignals(true);
-  uint64_t reports = term.mouseReports;
   ReadInput();
   Flush();
-  // A mouse report read just now is input too: whoever waits wants to see it.
-  if (KeyReady() || !term.entered || term.mouseReports != reports) return;
+  // A mouse report read since the last wait returned is input too, whoever read it (a key
+  // poll reads reports along with the keys): whoever waits wants to see it.
+  bool reported = term.mouseReports != term.reportsWaited;
+  term.reportsWaited = term.mouseReports;
+  if (KeyReady() || !term.entered || reported) return;
   int timeout = timeoutMs < 0 ? -1 : timeoutMs;
   // A full key buffer (only while the terminal is too small) takes nothing the parser could
   // finish, so its deadlines wait too.
@@ -399,6 +402,7 @@ void Wait(int timeoutMs) {
   if (r > 0 && (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))) term.hungUp = true;
   ProcessSignals(true);
   ReadInput();
+  term.reportsWaited = term.mouseReports;
 }
 
 bool LocaleIsUtf8() {

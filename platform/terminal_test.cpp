@@ -460,6 +460,34 @@ TEST(Terminal, MouseReportsReachTheDriverAndTheClipboardIsWritten) {
   EXPECT_TRUE(child.Cooked());
 }
 
+// A report a key poll took in between two waits (the editor polls the keyboard before it waits)
+// still wakes the next wait: the release of a drag would otherwise wait for the next input.
+TEST(Terminal, AMouseReportTakenByAKeyPollWakesTheNextWait) {
+  PtyChild child(25, 80, "xterm-256color", [](int report) {
+    std::string error;
+    TerminalOptions options;
+    options.mouse = true;
+    if (!TerminalStart(options, error)) return 2;
+    MouseReset();
+    Report(report, "ready\n");
+    int x, y;
+    while (!MouseGetPosition(x, y)) {
+      if (BiosKeyWaiting()) BiosReadKey();  // the poll reads the press into the driver
+      usleep(5000);
+    }
+    int64_t start = ClockMs();
+    BiosWaitForKey(3000);
+    Report(report, ClockMs() - start < 1000 ? "woke\n" : "slept\n");
+    TerminalStop();
+    return 0;
+  });
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "ready\n"); })) << child.messages;
+  child.Type("\x1b[<0;10;5M");
+  ASSERT_TRUE(child.Until([&] { return Has(child.messages, "woke\n") || Has(child.messages, "slept\n"); }));
+  EXPECT_TRUE(Has(child.messages, "woke\n")) << child.messages;
+  EXPECT_EQ(child.Wait(5000), 0);
+}
+
 TEST(Terminal, WithoutTheMouseTheTerminalKeepsIt) {
   PtyChild child(25, 80, "xterm-256color", [](int report) { return MouseEchoChild(report, false); });
   ASSERT_TRUE(child.Until([&] { return Has(child.messages, "ready none\n"); })) << child.messages;

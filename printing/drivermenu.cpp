@@ -151,7 +151,8 @@ void EditPrintCode(int n) {
 
 // 1. The name, proposed as the current device's driver; Esc or nothing changes nothing.
 // 2. A name that is not there is looked for as a support file (the installed drivers are found
-//    by their bare names); still not there, the user may have it created.
+//    by their bare names); still not there, the user may have it created. Not created (N,
+//    Esc, or an error, which is shown): nothing changes.
 // 3. It becomes the device's driver and is loaded.
 void LoadPrinterDriver() {
   constexpr int X = 5, Y = 19, W = 70, H = 3;
@@ -173,8 +174,18 @@ void LoadPrinterDriver() {
   std::string found = typed;
   if (!readable && Getfile(found)) {
     name = found;
-  } else if (!readable && Boolprompt(22, printtext::CreateDriver) == 'Y') {
-    if (!CreateDriverFile(name)) ErrorCheck(MsgReadError);
+  } else if (!readable) {
+    // A driver the user chose not to create (or that could not be made) is not taken: the
+    // device keeps the driver it had, instead of a name that only fails at the next print.
+    bool made = Boolprompt(22, printtext::CreateDriver) == 'Y';
+    if (made && !CreateDriverFile(name)) {
+      ErrorCheck(MsgReadError);
+      made = false;
+    }
+    if (!made) {
+      RestoreWindow(X, Y, W, H);
+      return;
+    }
   }
   RestoreWindow(X, Y, W, H);
   CurrentPrdfile() = name;

@@ -117,6 +117,24 @@ TEST(SetPrinter, DeviceThenItsDriver) {
   EXPECT_EQ(st24, "deviCe                  LPT3 HPPCL   ");
 }
 
+// A driver the user declines to create is not taken: the port keeps the driver it had.
+TEST(SetPrinter, ADriverNotCreatedLeavesThePortsDriver) {
+  ScratchDir dir;
+  StartForPrinting({"text"}, {66, 0, 0, ""});
+  NotPrintInit = true;
+  Keys("{Enter}HPPCL.PRD{Enter}");
+  setoutputdevice();
+  std::string kept = prdfile[0];
+  ASSERT_NE(kept.find("/HPPCL.PRD"), std::string::npos);
+  for (const char* answer : {"N", "{Esc}"}) {
+    Keys("{Enter}" + std::string(dir / "NOSUCH.PRD") + "{Enter}" + answer);
+    setoutputdevice();
+    EXPECT_EQ(prdfile[0], kept) << answer;
+    EXPECT_FALSE(DosPathExists(dir / "NOSUCH.PRD")) << answer;
+    EXPECT_FALSE(NotPrintInit) << answer;
+  }
+}
+
 TEST(TranslateTable, FirstThreeCharactersOfEachLine) {
   ConfigDir config;
   WriteBytes(config / "KEYBOARD.INI", "090 zero\n12\nx65\n 66 blank first\r\n300\n");

@@ -3,6 +3,10 @@
 #include "printing/engine.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/cp437.h"
 
 #include "files/windows.h"
 #include "printing/drivers.h"
@@ -63,6 +67,9 @@ int peekCode = PRINTOK;
 bool pageOpen = false;     // a page is begun and not yet finished
 bool pageStartPending = false;  // a form feed ended the page: the next character begins one
 int marginPeek = -1;       // while a margin line prints: its next character, -1 at its end
+bool fileLetters = false;  // the file job's UTF-8 is decoded into code page 437 letters
+uint8_t letterTail[4];     // a letter cut off at the end of the last piece read
+size_t letterTailLength = 0;
 
 // ---- Input ----------------------------------------------------------------------------------
 
@@ -96,11 +103,29 @@ int RefillFromMemory() {
   return printbufferlen > 0 ? PRINTOK : PRINTEOF;
 }
 
+// The piece's letters in place of its UTF-8; a letter cut off at its end waits for the next
+// piece. Should the file have changed since it was looked at, what does not decode from there
+// on prints as bytes.
+void DecodeLetters(size_t n) {
+  size_t taken = 0, out = 0;
+  if (Utf8ToCp437InPlace(printbuffer, n, taken, out)) {
+    letterTailLength = n - taken;
+    std::memcpy(letterTail, printbuffer + taken, letterTailLength);
+  } else {
+    fileLetters = false;
+    letterTailLength = 0;
+    std::memmove(printbuffer + out, printbuffer + taken, n - taken);
+    out += n - taken;
+  }
+  printbufferlen = int(out);
+}
+
 int RefillFromFile() {
   printbufferlen = printbufferptr = 0;
   if (fileAtEnd) return PRINTEOF;
-  size_t got = 0;
-  if (DosReadBlock(printfile, printbuffer, PrintBufferSize, got) != 0) {
+  size_t got = 0, had = fileLetters ? letterTailLength : 0;
+  std::memcpy(printbuffer, letterTail, had);
+  if (DosReadBlock(printfile, printbuffer + had, PrintBufferSize - had, got) != 0) {
     inputFailed = true;
     return PRINTREADERROR;
   }
@@ -108,8 +133,9 @@ int RefillFromFile() {
     fileAtEnd = true;
     return PRINTEOF;
   }
-  printbufferlen = int(got);
-  return PRINTOK;
+  if (fileLetters) DecodeLetters(had + got);
+  else printbufferlen = int(got);
+  return printbufferlen > 0 ? PRINTOK : RefillFromFile();
 }
 
 uint8_t ReadInput(int& code) {
@@ -322,6 +348,27 @@ void ResetLayout() {
 }
 
 bool InputFailed() { return inputFailed; }
+
+// The file is read through once to see what it holds (a pipe or a device, which cannot be read
+// twice, is not: it prints its bytes).
+void TakeFileLettersIfUtf8(bool draws) {
+  fileLetters = false;
+  letterTailLength = 0;
+  if (!draws || b_PrintingBlock || printfile == NoHandle) return;
+  Utf8Scan scan;
+  std::vector<uint8_t> piece(64 * 1024);
+  int64_t at = 0;
+  for (;;) {
+    size_t got = 0;
+    if (DosReadAt(printfile, at, piece.data(), piece.size(), got) != 0) return;
+    if (got == 0) break;
+    Utf8ScanFeed(scan, piece.data(), got);
+    if (!scan.valid || !scan.convertible) return;
+    at += int64_t(got);
+  }
+  Utf8ScanEnd(scan);
+  fileLetters = scan.valid && scan.multibyte && scan.convertible;
+}
 
 uint8_t NextInputChar(int& code) {
   if (havePeek) {

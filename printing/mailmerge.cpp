@@ -9,6 +9,7 @@
 #include "editing/search.h"
 #include "files/files.h"
 #include "files/windows.h"
+#include "platform/cp437.h"
 #include "printing/printing.h"
 #include "printing/printout.h"
 #include "printing/printtexts.h"
@@ -20,6 +21,7 @@ std::string MailMergeFileName;
 namespace {
 constexpr uint8_t Esc = 27, Bar = '|';
 constexpr int MsgSaveFirst = 241;
+constexpr size_t MaxRecordBytes = 4 * MaxMergeRecord;  // 255 letters of UTF-8 at most
 
 uint8_t At(Plinedesc l, int col) { return col >= 1 && col <= l->BuffLen ? l->Txt[col] : ' '; }
 
@@ -64,6 +66,19 @@ int PutField(Plinedesc l, int col, int len, const std::string& value) {
   return col + int(v.size());
 }
 
+// A record of UTF-8 whose letters code page 437 has (a data file as Linux programs write it)
+// is taken as those letters, the form the letter's text holds them in; any other keeps its
+// bytes.
+void TakeLettersIfUtf8(std::string& line) {
+  auto* p = reinterpret_cast<uint8_t*>(line.data());
+  Utf8Scan scan;
+  Utf8ScanFeed(scan, p, line.size());
+  Utf8ScanEnd(scan);
+  if (!scan.valid || !scan.multibyte || !scan.convertible) return;
+  size_t taken = 0, out = 0;
+  if (Utf8ToCp437InPlace(p, line.size(), taken, out)) line.resize(out);
+}
+
 // One record's data line: up to LF (CR before it dropped), the first 255 characters kept.
 struct RecordReader {
   DosHandle file;
@@ -81,9 +96,10 @@ struct RecordReader {
       char c = buf[pos++];
       any = true;
       if (c == '\n') break;
-      if (line.size() < MaxMergeRecord + 1) line += c;
+      if (line.size() < MaxRecordBytes + 1) line += c;
     }
     if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.size() <= MaxRecordBytes) TakeLettersIfUtf8(line);
     if (line.size() > MaxMergeRecord) line.resize(MaxMergeRecord);
     return true;
   }

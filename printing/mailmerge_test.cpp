@@ -152,3 +152,13 @@ TEST_F(MailMergeCommand, LetterRemovedFromTheDiskKeepsTheText) {
   EXPECT_EQ(TextLines(), std::vector<std::string>{"Dear |1,"});
   EXPECT_EQ(Lpt1(), "");
 }
+
+// A data file as Linux programs write it, in UTF-8, fills in letters, not their bytes: "ü" is
+// code page 437's 0x81 in the letter, as it is for a letter read from a UTF-8 file. A record
+// that is not UTF-8 keeps its bytes.
+TEST_F(MailMergeCommand, UtfEightRecordsGiveTheirLetters) {
+  WriteBytes(dir / "data.csv", "M\xc3\xbcller\r\nM\x81ller\r\n");
+  Keys(dir / "data.csv" + "{Enter}P{Pause}C");
+  MailMerge();
+  EXPECT_EQ(Lpt1(), "Dear M\x81ller,\r\n\nDear M\x81ller,\r\n\n");
+}

@@ -119,3 +119,25 @@ TEST(PdfDriver, CopiesMakeOneDocument) {
   EXPECT_EQ(Pages(pdf), 2);
   EXPECT_EQ(ReadBytes(pdf).substr(0, 5), "%PDF-");
 }
+
+// A file printed from disk shows in the document as the editor shows it: a UTF-8 file as its
+// letters, a file of code page 437 bytes as theirs.
+TEST(PdfDriver, FilePrintedFromDiskShowsItsLetters) {
+  ScratchDir dir;
+  std::string letters(600, 'x');  // the letters cross the input's 512-byte pieces
+  for (int i = 0; i < 40; ++i) letters += "M\xc3\xbcller cr\xc3\xa8me \xe2\x94\x80 ";
+  WriteBytes(dir / "utf8.txt", letters + "\n");
+  WriteBytes(dir / "cp437.txt", "M\x81ller\r\n");
+  for (const char* name : {"utf8.txt", "cp437.txt"}) {
+    StartForPrinting({""}, {66, 0, 0, "PDF.PRD"});
+    PlatformSetPrinter(&RealPrinter());
+    b_PrintToFile = true;
+    s_PrintOutFile = dir / "out.pdf";
+    PrintFilename = dir / name;
+    Type("{F9}P");
+    FinishPrinting();
+    std::string text = Output("pdftotext '" + s_PrintOutFile + "' - 2>/dev/null");
+    EXPECT_NE(text.find("M\xc3\xbcller"), std::string::npos) << name << ": " << text;
+    EXPECT_EQ(text.find("\xe2\x94\x9c"), std::string::npos) << name << ": no \"\xe2\x94\x9c\" of a byte";
+  }
+}

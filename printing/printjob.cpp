@@ -111,6 +111,7 @@ bool StartJob(bool interactive) {
     return false;
   }
   if (!printbuffer) printbuffer = static_cast<uint8_t*>(MemAlloc(PrintBufferSize));
+  TakeFileLettersIfUtf8(LstIsPdf());
   ResetLayout();
   alreadywarned = false;
   Printing = true;

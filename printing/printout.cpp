@@ -43,6 +43,8 @@ int LstOpen(bool create) {
 
 bool LstIsFile() { return toFile || pdf; }
 
+bool LstIsPdf() { return pdf; }
+
 uint8_t LstStatus() { return LstIsFile() ? PrnReady : PrnStatus(); }
 
 uint8_t LstSend(uint8_t b) {

@@ -14,6 +14,8 @@ extern bool b_MergeRunning;  // a mail merge is printing its letters: the docume
 int LstOpen(bool create);
 // The output takes bytes without asking a port first: the print file or a PDF document.
 bool LstIsFile();
+// The job makes a PDF document, which draws letters rather than passing bytes on.
+bool LstIsPdf();
 // The port's status (PrnReady for the print file and a PDF document).
 uint8_t LstStatus();
 // One byte out; the status after it.

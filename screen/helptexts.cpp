@@ -60,6 +60,7 @@ const CommandKey CommandKeys[] = {
     {"^QI", "", "Toggle AutoIndent", 11, false},
     {"^QJ", "", "Go To Marker (Or ^Q1..9)", 12, false},
     {"^QK", "", "Go To End of Block", 0, false},
+    {"^QM", "", "Go To Marker (as ^QJ)", 0, false},
     {"^QP", "", "Print Code Menu", 13, false},
     {"^QR", "", "Go To Top of File", 0, false},
     {"^QS", "Home", "Go To Start of Line", 0, false},

@@ -4,13 +4,16 @@
 #include "commandloop/input.h"
 #include "commandloop/mouse.h"
 #include "editing/movement.h"
+#include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/menubind.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/videomodes.h"
 #include "settings/macros.h"
+#include "settings/settings.h"
 
 namespace {
 constexpr int Enter = 13, Esc = 27, NoKey = 255;
@@ -58,6 +61,23 @@ bool RunItem(int& key) {
   RedrawStatusLine();
   DispESC();
   return false;
+}
+
+// The terminal changed size while the menu waits for a key: the screen behind it is laid out
+// and painted anew at once, as the editor does between commands, rulers included (which are
+// not drawn while the menu is up), and the menu drawn over it.
+void RefitBehindMenu() {
+  pulldown = false;
+  if (!FitVideoModeToTerminal()) {
+    rulerline(Tabdef);
+    EditBackground();
+  }
+  pulldown = true;
+  SetCursorMode(CursorOff);
+  TakeOverPaintedCells();
+  DrawBar(CurrSubmenu);
+  if (NoSelection > 0) DrawList();
+  DispESC();
 }
 
 void HighlightItem(int mode) {
@@ -149,6 +169,7 @@ void ExitPulldown() {
   SetCursorForInsertflag();
   EdFastWrite(std::string(HintWidth, ' '), 1, HintColumn, PFrameColor >> 8);
   EditBackground();
+  DrawOtherRuler();
 }
 
 void ExitFromSubmenu(int Width) {
@@ -156,14 +177,23 @@ void ExitFromSubmenu(int Width) {
   ExitPulldown();
 }
 
+// The keys the mouse stands for are recorded as if typed: the menu opens in the same state
+// each time (the first entry, a list on its first item), so a macro replays them exactly.
 int Getinput(int Width) {
   for (;;) {
-    if (exitsignal) return Esc;
+    if (exitsignal) {
+      MacroTap(Esc);
+      return Esc;
+    }
     // A code already in the type-ahead queue comes first; the keyboard is polled only for the
     // next one, so keys typed after it stay there for a command that reads the keyboard itself.
     if (Circin == Circout && !EditKeypressed()) {
       int m = MenuMouseKey(Width);
-      if (m >= 0) return m;
+      if (m >= 0) {
+        MacroTap(uint8_t(m));
+        return m;
+      }
+      if (VideoTakeResize()) RefitBehindMenu();
       EditWaitForKey();
       continue;
     }

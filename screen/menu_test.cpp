@@ -291,3 +291,58 @@ TEST(MenuScreen, WhatACommandPaintsBehindTheMenuShowsWhenTheListCloses) {
   EXPECT_EQ(underPrintList, shownThen) << "the cells the Print list covered show the new view";
   EXPECT_TRUE(VideoMatchesScreen(1, 25));
 }
+
+// Running an item other than the first moves the highlight before the command runs; neither
+// the lit item nor the first one may be taken for what the command painted behind the list.
+TEST(MenuScreen, BackOnTheBarAfterAnItemTheTextShowsWhereTheListWas) {
+  StartEditor();
+  std::vector<std::string> lines;
+  for (int i = 0; i < 30; ++i) lines.push_back("line " + std::to_string(i + 1));
+  SetText(lines);
+  bool looked = false;
+  Stages({{[&] {
+             looked = true;
+             EXPECT_TRUE(pulldown);
+             EXPECT_TRUE(VideoMatchesScreen(5, 25));
+           },
+           "{Esc}"}});
+  Type("{F10}pn{Esc}");  // the Print list's "priNter pause", then back to the bar
+  EXPECT_TRUE(looked);
+  EXPECT_FALSE(pulldown);
+}
+
+// The terminal shrinks while a list is open: the windows behind the menu are laid out for the
+// rows left at once, not when the menu closes, and the menu is drawn again over them.
+TEST(MenuScreen, AResizeWhileTheMenuWaitsLaysTheScreenOutBehindIt) {
+  EditorStart start;
+  start.termRows = 50;
+  StartEditor(start);
+  SetText({"top text"});
+  Type("{^O}o{Esc}{Alt-W}{Alt-E}");
+  ASSERT_EQ(VideoModeRows, 50);
+  Rows bar, list;
+  bool sawSecondRuler = false, behindMatches = false;
+  uint16_t shape = 0;
+  Stages({{[] {
+             TestConsole().termRows = 25;
+             TestConsole().resizePending = true;
+           },
+           ""},
+          {[&] {
+             bar = VideoText(2, 4);
+             list = VideoText(5, 5, 3, 26);
+             shape = TestConsole().cursorShape;
+             sawSecondRuler = VideoText(15, 15, 1, 1)[0] == "L";
+             behindMatches = bool(VideoMatchesScreen(19, 25));
+           },
+           "{Esc}{Esc}"}});
+  Type("{F10}{Enter}");
+  EXPECT_EQ(VideoModeRows, 25);
+  EXPECT_TRUE(RowsMatch(bar, {BarText[0], BarText[1], "└─┬──────────────────────┬" + BarText[2].substr(3 * 26)}));
+  EXPECT_EQ(list[0], "│Open               F3 │");
+  EXPECT_EQ(shape, CursorOff);
+  EXPECT_TRUE(sawSecondRuler) << "the second window's ruler on row 15 behind the open list";
+  EXPECT_TRUE(behindMatches) << "the rows below the list show the new layout";
+  EXPECT_FALSE(pulldown);
+  EXPECT_TRUE(VideoMatchesScreen(1, 25));
+}

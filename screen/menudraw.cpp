@@ -66,12 +66,17 @@ void WriteMain(const std::string& Entry, int Mode) {
   MenuColor = PNormColor;
 }
 
+// The row drawn is also what the list shows from now on: a highlight moved is the menu's own
+// drawing, not a command's painting for TakeOverPaintedCells to keep.
 void WriteSelection(const std::string& Item, int No, int Width, int Column, int Mode) {
   SetMemAddress(Column, No + ListTopRow());
   MenuColor = Mode == 1 ? PLowColor : PNormColor;
   WriteString(Item);
   if (int(Item.size()) < Width) WriteString(std::string(size_t(Width) - Item.size(), ' '));
   MenuColor = PNormColor;
+  if (Column != SubMenuPos || No < 1 || No > NoSelection) return;
+  for (int j = 0; j < Width && j < ListWidth; ++j)
+    ListShown[No][j + 1] = VideoCell(ListTopRow() + No, Column + j);
 }
 
 int EntryTextColumn(int menu) {

@@ -394,3 +394,14 @@ TEST(MenuItems, QuitFromTheMenuEndsTheEditor) {
   EXPECT_TRUE(Rundown);
   EXPECT_FALSE(pulldown);
 }
+
+// A new tab size shows in both windows' rulers once the menu is left, not only the current one.
+TEST(MenuItems, TabSizeFromTheMenuRedrawsBothRulers) {
+  StartEditor();
+  Type("{^O}o{Esc}");
+  ASSERT_NE(Window1->Fwdlink, Window1);
+  Type("{F10}dt4{Enter}{Esc}{Esc}");
+  for (Pwindesc w : {Curwin, Curwin->Fwdlink})
+    EXPECT_EQ(VideoText(w->Firstlineno, w->Firstlineno, 1, 6)[0], "L───┬─") << "row " << w->Firstlineno;
+  EXPECT_TRUE(VideoMatchesScreen(1, 25));
+}

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commandloop/testkit/harness.h"
+#include "printing/printing.h"
 #include "screen/menu.h"
 #include "screen/menustate.h"
 #include "screen/popup.h"
@@ -105,3 +106,18 @@ TEST(MenuMouse, AHelpScreenClosesOnAClick) {
   EXPECT_FALSE(pulldown);
 }
 }  // namespace
+
+// A list box inside the menu (the devices of "Set printer...") takes the item clicked, not the
+// one lit, and a click beside it means nothing.
+TEST(MenuMouse, AClickInAListBoxChoosesTheItemClicked) {
+  StartEditor();
+  RunWithSteps("{F10}ps{Click 45 14}",  // FILE, below LPT1 .. LPT3
+               {{[] { EXPECT_NE(VideoLine(11).find("Enter output filename:"), std::string::npos); },
+                 "{Esc}{Esc}{Esc}"}});
+  EXPECT_FALSE(pulldown);
+  EXPECT_EQ(i_Device, 0);
+  RunWithSteps("{F10}ps{Click 70 14}{Click 45 12}",  // beside the list, then LPT2
+               {{[] { EXPECT_NE(VideoLine(20).find("New Printer Driver:"), std::string::npos); },
+                 "{Esc}{Esc}{Esc}"}});
+  EXPECT_EQ(i_Device, 1);
+}

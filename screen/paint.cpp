@@ -170,9 +170,16 @@ void editupdline(Plinedesc L) {
   } else {
     PutRowCells(row, R, txt, Usercolor, VideoCols, 0, Flags);
   }
+  // The arrows stay on the first and last text rows: typing there must not wipe them out. The
+  // image keeps the bar cell too, as the full repaint does, so that a screen put back from it
+  // (after a program has run) still shows the bar on this row.
   if (scrollbar) {
-    std::string bar(1, char(elevator == R ? 0xB2 : 0xB1));
-    EdFastWrite(bar, R, VideoCols, PLowColor >> 8);
+    uint8_t cell = R == Curwin->Firstlineno + 1 ? 0x18
+                   : R == Curwin->Lastlineno    ? 0x19
+                   : elevator == R              ? 0xB2
+                                                : 0xB1;
+    EdFastWrite(std::string(1, char(cell)), R, VideoCols, PLowColor >> 8);
+    Screen[R - 1][VideoCols - 1] = Character{cell, uint8_t(PLowColor >> 8)};
   }
 }
 

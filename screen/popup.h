@@ -69,9 +69,20 @@ char Boolprompt(int Y, const std::string& Msg);
 bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& Msg,
                 std::string& Item);
 // Items[0..Count-1] at rows Y + 1.., column X + 1, each drawn as wide as the first; Up/Down
-// wrap, a letter that is an item's hot key chooses it at once. Returns 1..Count, 0 on Esc.
-// W and H (the caller's box) are not used.
+// wrap, a letter that is an item's hot key chooses it at once, and so does a click (a release
+// of the left button) on an item; a click elsewhere means nothing. Returns 1..Count, 0 on Esc.
+// Keys come from the type-ahead queue, as ReadChar's do. W and H (the caller's box) are not
+// used.
 int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, int Count);
+// For lists that take the item clicked: the next code from the type-ahead queue, as ReadChar
+// gives it, or ClickCode for a release of the left button, at (x, y), whatever mouseenabled
+// says. ForgetClicks drops the releases made before the list opened; RecordListChoice gives a
+// macro being recorded the keys of a click's choice (the arrows from item `from` to item `to`,
+// then Enter).
+constexpr int ClickCode = -1;
+int ReadCharOrClick(int& x, int& y);
+void ForgetClicks();
+void RecordListChoice(int from, int to);
 // "Press ESC to exit menu" at row 1, column 30.
 void DispESC();
 

@@ -277,8 +277,8 @@ TEST_F(ScreenTest, CursorRowRepaintWritesOnlyChangesAndNeverLightsBlanksPastEndc
   std::string attrs = VideoAttrs(3, 3)[0];
   EXPECT_EQ(attrs.substr(0, 17), "7" + std::string(14, 'E') + "77") << "columns 2..15 only";
   EXPECT_EQ(ScreenText(3, 3, 1, 6)[0], "alpXa ");
-  // The bar cell: the elevator is on row 4, so this row shows the medium shade.
-  EXPECT_EQ(VideoText(3, 3, 80, 80)[0], "▒");
+  // The bar cell: this is the first text row, which keeps its up arrow.
+  EXPECT_EQ(VideoText(3, 3, 80, 80)[0], "↑");
   EXPECT_EQ(VideoCell(3, 80).Color, 0x70);
 }
 
@@ -302,6 +302,18 @@ TEST_F(ScreenTest, CursorRowElevatorCellIsDarkOnTheElevatorRow) {
   CursorToLine(w, 3);
   editupdline(w->Curline);
   EXPECT_EQ(VideoText(5, 5, 80, 80)[0], "▒");
+}
+
+// Typing on the first or the last text row leaves the scroll bar's arrows where they are.
+TEST_F(ScreenTest, CursorRowOnAnArrowRowKeepsTheArrow) {
+  Pwindesc w = OpenWindow(2, 6, std::vector<std::string>(10, "x"));
+  EditUpdwindow(w);
+  editupdline(w->Curline);
+  EXPECT_EQ(VideoText(3, 3, 80, 80)[0], "↑");
+  CursorToLine(w, 4);  // screen row 6, the window's last
+  editupdline(w->Curline);
+  EXPECT_EQ(VideoText(6, 6, 80, 80)[0], "↓");
+  EXPECT_TRUE(VideoMatchesScreen(3, 6)) << "the image holds the bar cell as shown";
 }
 
 // ---- Horizontal scrolling, cursor placement, the background refresh -------------------------

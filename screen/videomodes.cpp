@@ -139,6 +139,10 @@ bool FitVideoModeToTerminal() {
   return true;
 }
 
+void DrawOtherRuler() {
+  if (TwoWindows() && !zoom) DrawRulerOf(Curwin->Fwdlink);
+}
+
 // 1. On: the layout is saved and both windows cover rows 2 .. last; only the current one shows.
 // 2. Off: the saved layout comes back, each window scrolled to keep its cursor line, both rulers
 //    drawn, both windows painted.

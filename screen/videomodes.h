@@ -46,3 +46,7 @@ bool FitVideoModeToTerminal();
 // behind it: switching windows shows it in the same place), or puts the saved layout back.
 // Nothing with one window.
 void zoomwindow();
+// The ruler of the window that is not current, when both windows are shown (not zoomed):
+// rulerline draws only the current one's, and settings that change every ruler (the tab size)
+// may be changed while the menu keeps rulers from being drawn.
+void DrawOtherRuler();

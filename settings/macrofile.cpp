@@ -50,13 +50,7 @@ std::string FileName(int boxY, const std::string& offered) {
 // a file the user did not put in the configuration directory they run only when allowed.
 bool StartMacroAllowed(const std::string& file) {
   if (!MacroDefined(0)) return false;
-  if (file.rfind(PlatformConfigDir() + "/", 0) == 0) return true;
-  constexpr int Row = 10, Room = 80 - 5;
-  std::string shown = NameToScreen(file);
-  std::string head = "Run macro 0 of ", tail = " (Y/N)?";
-  size_t fits = Room - head.size() - tail.size();
-  if (shown.size() > fits) shown = "..." + shown.substr(shown.size() - (fits - 3));
-  return Boolprompt(Row, head + shown + tail) == 'Y';
+  return InConfigurationDirectory(file) || UserAllows("Run macro 0 of ", file);
 }
 }  // namespace
 

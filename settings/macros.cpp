@@ -21,7 +21,12 @@ constexpr int BoxX = 27, BoxY = 3, BoxW = 40, BoxH = 17;
 constexpr int ListCol = 29, HeadingRow = 4, FirstEntryRow = 6, NumberRow = 17, NameRow = 18;
 constexpr int NameCol = 35;
 
-int Queued() { return (Circin - Circout + Deftypahd) % Deftypahd; }
+// Codes typed into the queue and not yet taken: the recording has them already. Played codes
+// (the first ones of the queue) are never recorded.
+int TypedAhead() {
+  int queued = (Circin - Circout + Deftypahd) % Deftypahd;
+  return std::max(0, queued - i_EditUsercommandInput);
+}
 
 std::string WithoutTrailingBlanks(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
@@ -29,10 +34,12 @@ std::string WithoutTrailingBlanks(std::string s) {
 }
 
 // Codes typed after the Alt-M may be in the queue already (read ahead while its second code was
-// awaited): they are the recording's first.
+// awaited): they are the recording's first. Codes a macro is playing are not.
 void StartRecording() {
   tempmac.code.clear();
-  for (int i = Circout; i != Circin; i = (i + 1) % Deftypahd)
+  int queued = (Circin - Circout + Deftypahd) % Deftypahd;
+  int firstTyped = (Circout + queued - TypedAhead()) % Deftypahd;
+  for (int i = firstTyped; i != Circin; i = (i + 1) % Deftypahd)
     tempmac.code.push_back(char(Circbuf[i] == 13 ? RecordedEnter : Circbuf[i]));
   recording = true;
   MacroChangeFlag = true;
@@ -67,30 +74,36 @@ void FinishRecording(size_t keep) {
       tempmac.name = name;
       tempmac.code = char('0' + n) + keys;
       macro[n] = tempmac;
+      // The macros may have been saved while the recording ran: this one is not in the file.
+      MacroChangeFlag = true;
     }
   }
   RestoreWindow(BoxX, BoxY, BoxW, BoxH);
   updatemacronames();
 }
 
+// A prefix takes the code after it as its command's second key: after ^K, ^O, ^P or ^Q (or
+// the 0 of an extended key) a ^N is that key (Alt-F5 is ^P ^N), not the start of a call.
+bool IsPrefix(uint8_t c) { return c == 0 || c == 11 || c == CtrlN || c == 15 || c == 16 || c == 17; }
+
 // Calls of other macros (^N and a digit) replaced by that macro's keystrokes; the calls inside
-// those are left to run when their codes are processed. A ^N before anything else is a command
-// prefix and stays; the search goes on right after it.
+// those are left to run when their codes are processed. Every prefix is taken with its second
+// key, so a ^N that is a second key, or a ^N followed by anything but a digit, stays as it is.
 std::string ExpandCalls(const std::string& s) {
   std::string out;
-  size_t from = 0;
-  for (size_t p = s.find(char(CtrlN)); p != std::string::npos; p = s.find(char(CtrlN), from)) {
-    char next = p + 1 < s.size() ? s[p + 1] : '\0';
-    if (next >= '0' && next <= '9') {
-      out += s.substr(from, p - from);
+  for (size_t i = 0; i < s.size();) {
+    uint8_t c = uint8_t(s[i]);
+    char next = i + 1 < s.size() ? s[i + 1] : '\0';
+    if (c == CtrlN && next >= '0' && next <= '9') {
       out += macro[next - '0'].code.substr(1);
-      from = p + 2;
+      i += 2;
     } else {
-      out += s.substr(from, p + 1 - from);
-      from = p + 1;
+      size_t n = IsPrefix(c) && i + 1 < s.size() ? 2 : 1;
+      out += s.substr(i, n);
+      i += n;
     }
   }
-  return out + s.substr(from);
+  return out;
 }
 }  // namespace
 
@@ -102,7 +115,7 @@ void recordmacro() {
     StartRecording();
     return;
   }
-  FinishRecording(size_t(std::max(0, int(tempmac.code.size()) - Queued() - 2)));
+  FinishRecording(size_t(std::max(0, int(tempmac.code.size()) - TypedAhead() - 2)));
 }
 
 // The menu's keys came after the mark, and the two codes of the key that opened it (F10, F1,
@@ -112,7 +125,7 @@ void MacroMenuOpened() {
     MenuRecordMark = -1;
     return;
   }
-  int mark = std::max(0, int(tempmac.code.size()) - Queued());
+  int mark = std::max(0, int(tempmac.code.size()) - TypedAhead());
   if (mark >= 2 && uint8_t(tempmac.code[size_t(mark) - 2]) == CtrlN) {
     char k = tempmac.code[size_t(mark) - 1];
     if (k == 8 || k == 7 || k == 'H' || k == 'h' || k == 'G' || k == 'g') mark -= 2;
@@ -125,15 +138,11 @@ void DefineMacroFromMenu() {
   else recordmacro();
 }
 
-// A message would empty the queue, so a push that cannot fit whole is refused before any code
-// of it is queued: half a macro must not run.
+// A push that cannot fit whole is refused before any code of it is queued (EditUserpush):
+// half a macro must not run.
 void playmacro(int n) {
   if (!MacroDefined(n)) return;
   std::string s = ExpandCalls(macro[n].code.substr(1));
-  if (int(s.size()) > Deftypahd - 1 - Queued()) {
-    EditErrormsg(21);
-    return;
-  }
   bool wasRecording = recording;
   recording = false;
   EditUserpush(s);

@@ -6,9 +6,11 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
+#include "files/files.h"
 #include "platform/dosfile.h"
 #include "screen/menustate.h"
 #include "settings/macros.h"
+#include "settings/settings.h"
 #include "settings/testkit/settingsfixture.h"
 
 namespace {
@@ -53,25 +55,33 @@ TEST(Macros, RecordingKeepsTheKeysWithEnterAs254UnderTheNumberAndNameGiven) {
   EXPECT_EQ(TextLines(), (Lines{"abc", ""}));
 }
 
-// Recording pauses while a macro plays, so the call is kept, not what it played; playing expands
-// the calls of the macro itself, and the calls inside those run when they come.
+// Recording pauses while a macro plays, so the call is kept, not what it played; played back,
+// every call plays where it stands, a call inside a called macro too, and keys typed after a
+// call come after what it plays: a macro does what it did while it was recorded.
 TEST(Macros, CallsOfOtherMacrosPlayInPlace) {
   SettingsPlace place;
   Start();
-  Define(5, "Five", "five");
-  // The pause keeps b from being typed ahead of what the macro plays.
-  Type("{Alt-M}a{Alt-5}{Pause}b{Alt-M}2{Enter}Calls{Enter}");
-  EXPECT_EQ(macro[2].code, "2a\x0E" "5b");
-  EXPECT_EQ(TextLines(), (Lines{"afiveb"}));
-  SetText({""});
-  Type("{Alt-2}");
-  EXPECT_EQ(TextLines(), (Lines{"afiveb"}));
-
-  Define(5, "Five", "x\x0E" "6y");
   Define(6, "Six", "six");
+  Type("{Alt-M}x{Alt-6}y{Alt-M}5{Enter}Five{Enter}");
+  EXPECT_EQ(macro[5].code, "5x\x0E" "6y");
+  Type("{Alt-M}a{Alt-5}b{Alt-M}2{Enter}Calls{Enter}");
+  EXPECT_EQ(macro[2].code, "2a\x0E" "5b");
+  EXPECT_EQ(TextLines(), (Lines{"xsixyaxsixyb"}));
   SetText({""});
-  Type("{Alt-2}");
-  EXPECT_EQ(TextLines(), (Lines{"axybsix"}));
+  Type("{Alt-2}c");
+  EXPECT_EQ(TextLines(), (Lines{"axsixybc"}));
+}
+
+// Alt-F5 is ^P ^N: the ^N is the marker's second key, and the digits typed after it are text.
+TEST(Macros, ASecondKeyThatIsCtrlNIsNoCall) {
+  SettingsPlace place;
+  Start();
+  Define(1, "One", "one");
+  Type("{Alt-M}{Alt-F5}12{Alt-M}3{Enter}Code{Enter}");
+  EXPECT_EQ(macro[3].code, "3\x10\x0E" "12");
+  SetText({""});
+  Type("{Alt-3}");
+  EXPECT_EQ(TextLines(), (Lines{"\x0E" "12"}));
 }
 
 TEST(Macros, ARecordingEndsAtItsLimitOf253CodesAndTheKeyStillCounts) {
@@ -105,7 +115,8 @@ TEST(Macros, EscOrNoNameLeavesTheMacroAsItWas) {
 
 // The keys that open the menu and choose "Define a macro" are not part of the macro.
 TEST(Macros, EndingARecordingFromTheMenuLeavesTheMenusKeysOut) {
-  for (const char* menuKeys : {"{F10}md", "{^N}h{Right}{Left}md", "{F1}{Left}{Up}{Up}{Up}{Up}{Enter}"}) {
+  for (const char* menuKeys : {"{F10}md", "{^N}h{Right}{Left}md", "{F1}{Left}{Up}{Up}{Up}{Up}{Enter}",
+                               "{Click 66 1}{Click 60 15}{Pause}"}) {
     SCOPED_TRACE(menuKeys);
     SettingsPlace place;
     Start();
@@ -134,6 +145,48 @@ TEST(Macros, TheMenuListsTheMacrosAndPlaysThem) {
   Type("{F10}mn");
   EXPECT_FALSE(pulldown);
   EXPECT_EQ(TextLines(), (Lines{"alpha"}));
+}
+
+// What the mouse does in the menus and prompts stands for keys, and the macro keeps those keys:
+// played back, it opens the same list, runs the same item and answers its prompt.
+TEST(Macros, MenuChoicesAndPromptAnswersMadeWithTheMouseAreRecordedAsTheirKeys) {
+  struct Case {
+    const char* what;
+    const char* clicks;  // Defaults: "Tab size" the tenth item, on row 14
+  } cases[] = {
+      {"a click on an item", "{Click 30 1}{Click 35 14}"},
+      {"a press held along the list", "{Press 30 1}{Move 35 8}{Move 35 14}{Release 35 14}"},
+      {"the keyboard's menu, the mouse's item", "{F10}d{Click 35 14}"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SettingsPlace place;
+    Start();
+    Type(std::string("{Alt-M}") + c.clicks + "{Pause}4{Click 40 20}{Pause}{Esc}{Esc}x{Alt-M}" +
+         "1{Enter}Tab{Enter}");
+    EXPECT_EQ(Tabdef, 4);
+    EXPECT_EQ(TextLines(), (Lines{"x"}));
+    Tabdef = 8;
+    SetText({""});
+    Type("{Alt-1}");
+    EXPECT_EQ(Tabdef, 4) << "the macro set the tab size again";
+    EXPECT_FALSE(pulldown);
+    EXPECT_EQ(TextLines(), (Lines{"x"})) << "and typed only what was typed";
+  }
+}
+
+// An automatic save that asks for a name while a macro is recorded: the answer is the save's,
+// not the macro's.
+TEST(Macros, TheAnswersToATimedSaveAreNotRecorded) {
+  SettingsPlace place;
+  Start();
+  b_TimedSaves = true;
+  RunWithSteps("{Alt-M}a", {{[] { EXPECT_EQ(VideoRowBytes(10).substr(2, 9), "Filename:"); },
+                             "saved.txt{Enter}"}});
+  EXPECT_EQ(TopRow(), "      Recording Macro: Alt-M to end     ");
+  Type("b{Alt-M}1{Enter}Saved{Enter}");
+  EXPECT_EQ(macro[1].code, "1ab");
+  EXPECT_EQ(ReadBytes(place.Cwd() + "/saved.txt"), "a\r\n");
 }
 
 // A message would empty the queue after part of the macro is in it: nothing is pushed at all.
@@ -197,6 +250,34 @@ TEST(MacroFile, AShorterFileHoldsTheFirstMacrosAndMacro0RunsAtStart) {
   for (int i = 2; i < 10; ++i) EXPECT_EQ(macro[i].code, std::string(1, char('0' + i)));
   EXPECT_EQ(Macrofile, place.ConfigMac());
   EXPECT_FALSE(MacroChangeFlag);
+}
+
+// Macro 0 runs in place of opening the file named at start: the text it makes is no file's
+// until saved under a name, though that name is offered when the macro (or the user) opens one.
+TEST(MacroFile, Macro0LeavesTheFileNamedAtStartUnreadAndItsNameOffered) {
+  SettingsPlace place;
+  DosMakePath(place.ConfigDir());
+  WriteBytes(place.ConfigMac(), MacroRecord(Padded("Hello"), "0hello"));
+  WriteBytes(place.Cwd() + "/b.txt", "keep me\n");
+  EditorStart start;
+  start.args = {"b.txt"};
+  StartEditor(start);
+  RunEditor();
+  EXPECT_EQ(TextLines(), (Lines{"hello"}));
+  EXPECT_EQ(TopRow().substr(0, 12), "File: <None>");
+  // A second window and back: the text is still no file's, and a save asks for a name.
+  RunWithSteps("{^O}o{Esc}{Alt-W}{F2}{Pause}",
+               {{[] { EXPECT_EQ(VideoRowBytes(10).substr(2, 9), "Filename:"); }, "{Esc}"}});
+  EXPECT_EQ(ReadBytes(place.Cwd() + "/b.txt"), "keep me\n");
+  
+  StartEditor(start);
+  RunEditor();
+  RunWithSteps("{F3}{Pause}y", {{[&] {
+                            EXPECT_EQ(VideoRowBytes(22).substr(13, place.Cwd().size() + 6),
+                                      place.Cwd() + "/b.txt");
+                          },
+                          "{Enter}"}});
+  EXPECT_EQ(TextLines(), (Lines{"keep me"}));
 }
 
 // A TAM.MAC in the directory tam starts in may be anyone's: its macro 0 runs only when allowed,
@@ -303,6 +384,15 @@ TEST(MacroFile, LeavingAsksAboutRecordedMacros) {
     Type(std::string("{Alt-X}{Pause}") + c.answers);
     EXPECT_EQ(Rundown, c.ends);
     EXPECT_EQ(Exists(place.ConfigMac()), c.saved);
+  }
+  // Saved while a recording ran: the macro recorded afterwards is a change still to save.
+  {
+    SettingsPlace place;
+    Start();
+    Type("{Alt-M}{End}{F10}ms{Enter}{Alt-M}1{Enter}M{Enter}");
+    ASSERT_TRUE(Exists(place.ConfigMac()));
+    Type("{Alt-X}{Pause}{Esc}");
+    EXPECT_FALSE(Rundown) << "the question was asked";
   }
   // Nothing recorded: nothing asked.
   SettingsPlace place;

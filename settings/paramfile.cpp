@@ -124,6 +124,11 @@ void readparams(bool interactive) {
     if (interactive) EditErrormsg(refusal);
     return;
   }
+  // A file the user did not put in the configuration directory may be anyone's, and it names
+  // files to write (the print file, the printer drivers), the directory to work in, whether
+  // backups are made: at start it is taken only when the user says so.
+  if (!interactive && !InConfigurationDirectory(name) && !UserAllows("Use parameter file ", name))
+    return;
   b_Got17 = older;
   TakeParams(p, older);
   paramfile = name;

@@ -212,14 +212,55 @@ TEST(ParamFile, SaveSettingsFromThePrintListAsksBeforeReplacing) {
   ExpectSameFields(ReadBytes(place.ConfigIni()), DefaultIni().bytes);
 }
 
-TEST(ParamFile, TheCurrentDirectorysFileComesBeforeTheConfigurationDirectorys) {
+// The current directory's file comes first; it may be anyone's (it names files to write and the
+// directory to work in), so it is used only when the user says so, and otherwise nothing is
+// taken from it (and nothing written to it at the end).
+TEST(ParamFile, TheCurrentDirectorysFileComesFirstWhenTheUserSaysSo) {
   SettingsPlace place;
   DosMakePath(place.ConfigDir());
   WriteBytes(place.ConfigIni(), DefaultIni().Int("Tabdef", 5).Str("st49", "Tab size                   5 ").bytes);
-  WriteBytes(place.Cwd() + "/TAM.INI", DefaultIni().Int("Tabdef", 6).Str("st49", "Tab size                   6 ").bytes);
-  StartEditor();
+  std::string file = place.Cwd() + "/TAM.INI";
+  WriteBytes(file, DefaultIni().Int("Tabdef", 6).Str("st49", "Tab size                   6 ").bytes);
+  EditorStart start;
+  start.startKeys = "";
+  ASSERT_TRUE(StartEditorUntilWait(start));
+  EXPECT_NE(VideoRowBytes(11).find("Use parameter file " + file + " (Y/N)?"), std::string::npos)
+      << VideoRowBytes(11);
+
+  for (const char* answer : {"n", "{Esc}"}) {
+    SCOPED_TRACE(answer);
+    start.startKeys = std::string(answer) + "{Esc}";  // then Esc for "Open File:"
+    StartEditor(start);
+    EXPECT_EQ(Tabdef, 8);
+    EXPECT_FALSE(gotparamfile);
+    EXPECT_EQ(paramfile, "TAM.INI");
+  }
+  start.startKeys = "y{Esc}";
+  StartEditor(start);
   EXPECT_EQ(Tabdef, 6);
-  EXPECT_EQ(paramfile, place.Cwd() + "/TAM.INI");
+  EXPECT_EQ(paramfile, file);
+}
+
+// The data directory is where names typed later are taken from; the names given on the
+// command line are the shell's, from the directory tam was started in.
+TEST(ParamFile, TheDataDirectoryLeavesTheCommandLinesNamesAsTheShellMeantThem) {
+  SettingsPlace place;
+  std::string data = place.Home() + "/data";
+  DosMakePath(data);
+  DosMakePath(place.ConfigDir());
+  WriteBytes(place.ConfigIni(), DefaultIni().Str("newfilepath", data).bytes);
+  WriteBytes(place.Cwd() + "/a.txt", "here\n");
+  WriteBytes(place.Cwd() + "/b.txt", "here too\n");
+  WriteBytes(data + "/a.txt", "there\n");
+  EditorStart start;
+  start.args = {"a.txt", "b.txt"};
+  StartEditor(start);
+  EXPECT_EQ(DosGetCwd(), data);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"here"}));
+  Type("{Alt-W}");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"here too"}));
+  Type("{F3}{Pause}a.txt{Enter}");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"there"}));
 }
 
 // The older id: everything but the five later options, which keep their values.
@@ -229,7 +270,8 @@ TEST(ParamFile, AnOlderFileGivesAllButTheFiveLaterOptions) {
   im.Str("idstring", "WONT FIND THIS  ").Int("Tabdef", 4).Str("st49", "Tab size                   4 ");
   im.Bool("b_DoBackups", false).Bool("b_FinalFormFeed", true).Bool("b_ReformatOptions", false);
   im.Int("i_TimeStampOptions", 99).Byte("b_TimedSaves", 7);  // no meaning here: never read
-  WriteBytes(place.Cwd() + "/TAM.INI", im.bytes);
+  DosMakePath(place.ConfigDir());
+  WriteBytes(place.ConfigIni(), im.bytes);
   StartEditor();
   EXPECT_TRUE(gotparamfile);
   EXPECT_TRUE(b_Got17);

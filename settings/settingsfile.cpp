@@ -72,6 +72,19 @@ bool MayReplace(const std::string& path, int row) {
   return c == 'Y';
 }
 
+bool InConfigurationDirectory(const std::string& file) {
+  return file.rfind(PlatformConfigDir() + "/", 0) == 0;
+}
+
+bool UserAllows(const std::string& head, const std::string& file) {
+  constexpr int Row = 10, Room = 80 - 5;
+  std::string shown = NameToScreen(file);
+  std::string tail = " (Y/N)?";
+  size_t fits = Room - head.size() - tail.size();
+  if (shown.size() > fits) shown = "..." + shown.substr(shown.size() - (fits - 3));
+  return Boolprompt(Row, head + shown + tail) == 'Y';
+}
+
 int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized) {
   bytes.clear();
   oversized = false;

@@ -20,6 +20,14 @@ std::string AskSettingsFileName(int row, const std::string& offered);
 // read like a typed key (Y, N or Esc). True for Y, or when nothing is there.
 bool MayReplace(const std::string& path, int row);
 
+// Whether the file is in the user's configuration directory: the place where only the user
+// puts settings. A file found anywhere else (the directory tam starts in may be anyone's) is
+// taken at start only after asking.
+bool InConfigurationDirectory(const std::string& file);
+// "<head><FILE> (Y/N)?" on row 10, the name shortened from the left with "..." to fit the
+// screen; true for Y (read from the keyboard, as every yes/no question is).
+bool UserAllows(const std::string& head, const std::string& file);
+
 // Reads the whole file, up to `limit` bytes: 0 or its DOS error number. `oversized` when the
 // file holds more than `limit` bytes (bytes then holds the first `limit`).
 int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized);

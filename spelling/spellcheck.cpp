@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "commandloop/input.h"
 #include "editing/blocks.h"
@@ -107,10 +108,19 @@ bool StopAsked() {
 
 }  // namespace
 
-void WriteInProgress() {
-  EdFastWrite(s_InProgress, 1, 1, Attr(PLowColor));
+namespace {
+// The check's status texts cover the status line's whole file-name half, as messages do, so
+// that no tail of a long file name shows after them.
+void WriteStatusText(const char* text) {
+  constexpr size_t FileNameHalf = 40;
+  std::string shown = text;
+  if (shown.size() < FileNameHalf) shown.resize(FileNameHalf, ' ');
+  EdFastWrite(shown, 1, 1, Attr(PLowColor));
   VideoFlush();
 }
+}  // namespace
+
+void WriteInProgress() { WriteStatusText(s_InProgress); }
 
 void SpellWindowPos(int& x, int& y, int w, int h) {
   SetWindowPos(x, y, w, h, int(s_BadWord.size()));
@@ -119,8 +129,7 @@ void SpellWindowPos(int& x, int& y, int w, int h) {
 void SpellingCheck() {
   i_SaveCursor = GetCursorMode();
   SetCursorMode(CursorOff);
-  EdFastWrite(s_Initializing, 1, 1, Attr(PLowColor));
-  VideoFlush();
+  WriteStatusText(s_Initializing);
   SpellRange range{};
   InitLocalDict(range.iRamDictTable);
   b_MainDictAvailable = InitMainDict();
@@ -129,8 +138,7 @@ void SpellingCheck() {
   InitEndPoints(range);
   CheckWords(range);
   if (b_UpdateAuxiDict) {
-    EdFastWrite(s_UpdatingAux, 1, 1, Attr(PLowColor));
-    VideoFlush();
+    WriteStatusText(s_UpdatingAux);
     UpdateAuxiDict();
   }
   FreeDictionaries(range.iRamDictTable);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commandloop/testkit/harness.h"
+#include "files/testkit/filefixture.h"
 #include "files/files.h"
 #include "files/windows.h"
 #include "platform/platform.h"
@@ -45,6 +46,17 @@ std::string Cells(int row, int col, int n) { return VideoRowBytes(row).substr(si
 uint8_t AttrAt(int row, int col) { return VideoCell(row, col).Color; }
 std::string Repeat(char c, int n) { return std::string(size_t(n), c); }
 }  // namespace
+
+// The status text covers the file name's half of row 1: no tail of a long name shows after it.
+TEST_F(SpellCheck, StatusTextCoversALongFileName) {
+  ScratchDir dir;
+  WriteBytes(dir / "a-file-with-a-long-name.txt", "Recieve the letter\n");
+  StartEditor({.args = {dir / "a-file-with-a-long-name.txt"}, .startKeys = ""});
+  ASSERT_GT(VideoRowBytes(1).find("long-name.txt"), 27u) << "the name reaches past the text";
+  CheckUntilWait("");
+  EXPECT_EQ(Cells(1, 1, 40), " Spelling check in progress" + Repeat(' ', 13));
+  EXPECT_EQ(AttrAt(1, 40), PLowColor >> 8);
+}
 
 // The misspelt word lit in place, the fix menu away from it, the status text on row 1.
 TEST_F(SpellCheck, FixMenuScreen) {
@@ -131,6 +143,17 @@ TEST_F(SpellCheck, ChosenSuggestionKeepsCase) {
     Check("{Pause}l{Pause}{Enter}");
     EXPECT_EQ(TextLines(), Lines{c.result}) << c.text;
     EXPECT_TRUE(EditChangeFlag);
+  }
+}
+
+// A click takes the word clicked (not the one lit), from the menu's Spell check as from ^K L;
+// a click beside the list means nothing.
+TEST_F(SpellCheck, AClickTakesTheSuggestionClicked) {
+  for (const char* start : {"{^K}l", "{F10}bs"}) {
+    SCOPED_TRACE(start);
+    Start({"Recieve the letter"});
+    Type(std::string(start) + "{Pause}l{Click 10 5}{Click 46 17}");  // RECEIVER, the third
+    EXPECT_EQ(TextLines(), Lines{"Receiver the letter"});
   }
 }
 

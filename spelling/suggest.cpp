@@ -75,13 +75,30 @@ void DrawList(const ListView& v, const std::vector<Suggestion>& list) {
   EdFastWrite(hint, v.hintRow, v.x + 1, Attr(WFrameColor));
 }
 
+// The word shown at (x, y), -1 for none.
+int WordAt(const ListView& v, int count, int x, int y) {
+  int i = v.first + (y - v.y - 1);
+  bool inList = x > v.x && x <= v.x + EntryWidth && y > v.y && y <= v.y + ListRows;
+  return inList && i < count ? i : -1;
+}
+
 // Up and Down move the light, the list following it at its edges; PgUp and PgDn go by six,
-// the light keeping its row. Returns the chosen word, or "" on Esc.
+// the light keeping its row; a click on a word takes it. Returns the chosen word, or "" on
+// Esc.
 std::string ChooseFromList(ListView& v, const std::vector<Suggestion>& list) {
   int count = int(list.size());
+  ForgetClicks();
   for (;;) {
     DrawList(v, list);
-    uint8_t c = SpellUpcase(ReadChar());
+    int x, y;
+    int key = ReadCharOrClick(x, y);
+    if (key == ClickCode) {
+      int i = WordAt(v, count, x, y);
+      if (i < 0) continue;  // only a word clicked is chosen, not the one lit
+      RecordListChoice(v.cur, i);
+      return list[size_t(i)].word;
+    }
+    uint8_t c = SpellUpcase(uint8_t(key));
     int row = v.cur - v.first;
     if (c == KeyUp && v.cur > 0) {
       if (--v.cur < v.first) v.first = v.cur;
