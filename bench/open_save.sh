@@ -8,9 +8,10 @@
 #   bench/open_save.sh [TAM_BINARY] [MEGABYTES] [RUNS]
 #
 # BENCH_EDITORS="tam vim" limits the run to those editors.
-# Defaults: build/tam, 100 MB of prose (lines of 40 to 90 characters) and a file of 1,000,000
-# short lines, best of 3 runs. Goals: tam within half the time of the fastest other editor and
-# within three times the floor, and at most 1.7 bytes of memory per byte of prose.
+# Defaults: build/tam, 100 MB of prose (lines of 40 to 90 characters), a file of 1,000,000
+# short lines and one of 2,000, best of 3 runs. Goals: tam within half the time of the fastest
+# other editor and within three times the floor; peak memory at most 1.45 bytes per byte of
+# prose and 2.7 per byte of the million short lines.
 set -e
 TAM=$(realpath "${1:-build/tam}")
 MB=${2:-100}
@@ -239,4 +240,8 @@ for f in os.listdir(WORK):
 short_path = os.path.join(WORK, "short.txt")
 short_lines(short_path, 1000000)
 bench("short lines", short_path)
+os.remove(short_path)
+few_path = os.path.join(WORK, "few.txt")
+short_lines(few_path, 2000)
+bench("2,000 short lines", few_path)
 EOF

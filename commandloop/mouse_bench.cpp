@@ -1,6 +1,6 @@
 // The mouse's costs: a notch of the wheel in a text of a million lines (three one-line scrolls,
-// each a full repaint that walks the text for the elevator and the page count), at its start,
-// middle and end; and the key parser taking the reports of a fast drag.
+// each a full repaint with the elevator and the page count), at its start, middle and end; and
+// the key parser taking the reports of a fast drag.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

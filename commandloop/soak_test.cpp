@@ -1,5 +1,6 @@
 // Random keystrokes through the whole editor, with the text store's invariants checked after every
-// command: the line lists, the windows' views of them, the block, the markers, the undo list and
+// command: the line lists, the windows' views of them, every kept count (line numbers, line
+// counts, page breaks) against a walk over the lines, the block, the markers, the undo list and
 // the screen. Movement must leave every text as it was, a block copy must add exactly the block,
 // and a line deleted and undone must come back.
 //
@@ -340,7 +341,7 @@ Command NextCommand(std::mt19937& rng) {
       {2, Other, {"{F5}", "{F6}", "{^L}"}},
       {2, Movement, {"{Ins}", "{^O}w", "{^Q}i"}},
       {1, Other, {"{^J}"}},
-      {1, Other, {"{^P}b", "{^P}s", "{^P}{^Y}"}},
+      {1, Other, {"{^P}b", "{^P}s", "{^P}{^Y}", "{^P}{^L}"}},
       {1, Other, {"{^O}s1{Enter}", "{^O}s3{Enter}", "{^O}s20{Enter}"}},
       {1, Movement, {"{^O}i1{Enter}", "{^O}i200{Enter}", "{^O}i256{Enter}", "{^O}n3{Enter}", "{^O}n99{Enter}"}},
       {2, Movement, {"{Alt-L}1{Enter}", "{Alt-L}3{Enter}", "{Alt-L}12{Enter}", "{Alt-L}40{Enter}",
@@ -385,6 +386,16 @@ void Drive(const std::string& keys) {
   RunEditor();
 }
 
+// The text each run starts from: the short one above, or many copies of it, so that the counts
+// of a text of many chunks are checked too.
+const Lines* soakText = &StartText;
+
+Lines LongText() {
+  Lines out;
+  for (int i = 0; i < 100; ++i) out.insert(out.end(), StartText.begin(), StartText.end());
+  return out;
+}
+
 void StartSoakEditor() {
   StartEditor();
   TestConsole().onStarved = [] {
@@ -392,7 +403,7 @@ void StartSoakEditor() {
     if (++escapesFed > MaxEscapesPerCommand) throw Stuck();
     HeadlessType(TestConsole(), escapesFed % 8 == 0 ? "n" : "{Esc}");
   };
-  SetText(StartText);
+  SetText(*soakText);
 }
 
 // TAM_SOAK_SCREEN=0 leaves the screen unchecked.
@@ -408,6 +419,7 @@ std::string Step(const Command& c) {
   size_t line = IndexOf(Curwin->Curline);
   int col = Curwin->Colno;
   int stream = Curwin->Stream;
+  int64_t recounts = TextRecounts;
   try {
     Drive(c.keys);
   } catch (const std::exception& e) {
@@ -415,6 +427,9 @@ std::string Step(const Command& c) {
   }
   std::string failure = CheckStore();
   if (!failure.empty()) return failure;
+  std::string counts = EditCheckCounts();
+  if (!counts.empty()) return "counts: " + counts;
+  if (TextRecounts != recounts) return "a link written outside the primitives made a recount";
   if (checkScreen) {
     // What is on the screen is what a full repaint draws, but for the scroll bar (kept up by
     // the full repaint only) and a page-break row (dashes, or its form feed once retyped).
@@ -562,6 +577,26 @@ TEST_F(SoakTest, RandomKeysKeepTheStoreSound) {
       ADD_FAILURE() << r.failure << "\nscript: " << r.script << "\nreduced: " << r.reduced;
     }
   }
+}
+
+// The same keys through a text of 1000 lines, 100 of them page breaks: chunks split, merge and
+// move between texts under every command.
+TEST_F(SoakTest, RandomKeysKeepTheCountsOfALongText) {
+  static const Lines text = LongText();
+  soakText = &text;
+  int seeds = EnvInt("TAM_SOAK_SEEDS", 3);
+  int first = EnvInt("TAM_SOAK_FIRST", 1);
+  int commands = EnvInt("TAM_SOAK_KEYS", 3000);
+  bool reduce = EnvInt("TAM_SOAK_REDUCE", 1) != 0;
+  int failures = 0;
+  for (int s = first; s < first + seeds && failures < 5; ++s) {
+    SoakResult r = Soak(uint32_t(s), commands, reduce);
+    if (!r.failure.empty()) {
+      ++failures;
+      ADD_FAILURE() << r.failure << "\nscript: " << r.script << "\nreduced: " << r.reduced;
+    }
+  }
+  soakText = &StartText;
 }
 
 // Scripts the soak once failed on, cut down; "|" separates the commands, and the store is

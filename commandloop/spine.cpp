@@ -252,6 +252,20 @@ void EditAutoSave() {
   LastSaveMinute = m;
 }
 
+namespace {
+// A command that changed the cursor line may have put a form feed into its column 1 or taken
+// one out: the page counts follow (the text store asks this of every such change; the cursor
+// lines are by far the most common, so they are settled here once for every command).
+void SettleCursorLines() {
+  Pwindesc w = Window1;
+  if (!w) return;
+  do {
+    EditColumn1Changed(w->Curline);
+    w = w->Fwdlink;
+  } while (w && w != Window1);
+}
+}  // namespace
+
 void EditSchedule() {
   if (VideoTakeResize()) ScreenResized();
   EditAutoSave();
@@ -261,10 +275,9 @@ void EditSchedule() {
   }
   if (EditKeypressed()) {
     EditClsinp();
+    SettleCursorLines();
     return;
   }
-  // What the command did is shown before the recount, which walks the text back to its start
-  // (a while in a long text) and gives way to the next key anyway.
   VideoFlush();
   EditGenlineno();
   if (updstatline) {

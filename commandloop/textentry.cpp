@@ -73,6 +73,7 @@ bool EditPrctxt(uint8_t c) {
                                     : OverwriteColumn(p, w->Colno, fullLine);
   if (!ok) return false;
   p->Txt[w->Colno] = c;
+  if (w->Colno == 1) EditColumn1Changed(p);
   ++w->Colno;
 
   if (w->Colno > w->Leftedge + Logscrcols - 2) {

@@ -46,12 +46,7 @@ bool ReachesBack(Plinedesc from, Plinedesc target) {
   return false;
 }
 
-Plinedesc FirstLine(Plinedesc p) {
-  while (p->Backlink) p = p->Backlink;
-  return p;
-}
-
-bool InCurrentText(Plinedesc p) { return FirstLine(Curwin->Curline) == FirstLine(p); }
+bool InCurrentText(Plinedesc p) { return EditSameText(Curwin->Curline, p); }
 
 void ClearMarks(Plinedesc p) { p->begincol = p->endcol = 0; }
 
@@ -139,7 +134,10 @@ bool Secure(Plinedesc p, int cols) {
   return true;
 }
 
-void Commit(Plinedesc p, const Workline& w) { std::memcpy(p->Txt + 1, w.Col + 1, size_t(p->BuffLen)); }
+void Commit(Plinedesc p, const Workline& w) {
+  std::memcpy(p->Txt + 1, w.Col + 1, size_t(p->BuffLen));
+  EditColumn1Changed(p);
+}
 
 void FreeChain(Plinedesc first) {
   while (first) {
@@ -149,12 +147,7 @@ void FreeChain(Plinedesc first) {
   }
 }
 
-void LinkAfter(Plinedesc p, Plinedesc first, Plinedesc last) {
-  last->Fwdlink = p->Fwdlink;
-  if (p->Fwdlink) p->Fwdlink->Backlink = last;
-  p->Fwdlink = first;
-  first->Backlink = p;
-}
+void LinkAfter(Plinedesc p, Plinedesc first, Plinedesc last) { EditLinkLines(p, first, last); }
 
 // The cursor line's text from Colno on goes to q (already made, large enough), starting at
 // column front + 1; q is linked in after the cursor line, which ends hard.
@@ -212,6 +205,8 @@ void InsertBlockText(const BlockText& t, Plinedesc q, Plinedesc first, Plinedesc
   SplitCursorLine(q, t.tailLen);
   if (t.tailLen > 0) std::memcpy(q->Txt + 1, t.tail, size_t(t.tailLen));
   if (t.headLen > 0) std::memcpy(cur->Txt + c, t.head, size_t(t.headLen));
+  EditColumn1Changed(q);
+  EditColumn1Changed(cur);
   if (first) LinkAfter(cur, first, last);
 }
 
@@ -463,9 +458,7 @@ bool MoveElsewhere() {
     }
     w = w->Fwdlink;
   } while (w != Window1);
-  Plinedesc after = e->Fwdlink;
-  b->Fwdlink = after;
-  if (after) after->Backlink = b;
+  EditUnlinkLines(first ? first : e, e);
   if (first) {
     first->Backlink = nullptr;
     last->Fwdlink = nullptr;
@@ -505,10 +498,7 @@ bool DeleteOneLine() {
   return true;
 }
 
-void Unlink(Plinedesc p) {
-  if (p->Backlink) p->Backlink->Fwdlink = p->Fwdlink;
-  if (p->Fwdlink) p->Fwdlink->Backlink = p->Backlink;
-}
+void Unlink(Plinedesc p) { EditUnlinkLines(p, p); }
 
 // Where the cursor goes when its line went with the block: the line above the block, at the
 // top of the window, or the joined begin line when the block began on the first line.

@@ -167,8 +167,7 @@ void UnlinkCursorLine(Pwindesc w) {
     if (w->Topline == p) w->Topline = next;
     w->Curline = next;
   }
-  if (prev) prev->Fwdlink = next;
-  if (next) next->Backlink = prev;
+  EditUnlinkLines(p, p);
   EditDelline(p);  // p's own links still name its old neighbours, as EditDelline expects
 }
 
@@ -192,8 +191,8 @@ bool IsOneBlankLine(Plinedesc p) {
 // The blank line takes over the restored record's buffer (so this needs no memory at all); its
 // own links, marks and markers stay.
 void RestoreIntoBlankLine(Plinedesc line, Plinedesc q) {
-  std::swap(line->Txt, q->Txt);
-  std::swap(line->BuffLen, q->BuffLen);
+  std::swap(line->Txt, q->Txt);  // the buffers' sizes go with them
+  EditColumn1Changed(line);
   EditDestxtdes(q);
   int len = line->BuffLen;
   if (line->begincol > len) line->begincol = uint8_t(len);
@@ -202,10 +201,7 @@ void RestoreIntoBlankLine(Plinedesc line, Plinedesc q) {
 
 void LinkAboveCursor(Pwindesc w, Plinedesc q) {
   Plinedesc cur = w->Curline;
-  q->Backlink = cur->Backlink;
-  q->Fwdlink = cur;
-  if (cur->Backlink) cur->Backlink->Fwdlink = q;
-  cur->Backlink = q;
+  EditLinkLinesBefore(cur, q, q);
   if (w->Topline == cur) w->Topline = q;
   w->Curline = q;
 }

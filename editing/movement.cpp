@@ -33,16 +33,6 @@ int LastNonBlank(Plinedesc p) {
   return last;
 }
 
-Plinedesc FirstLineOf(Plinedesc p) {
-  while (p->Backlink) p = p->Backlink;
-  return p;
-}
-
-Plinedesc LastLineOf(Plinedesc p) {
-  while (p->Fwdlink) p = p->Fwdlink;
-  return p;
-}
-
 // The cursor goes to the previous line; on the first row the view scrolls with it. The caller
 // has checked that there is a previous line.
 void StepToPreviousLine(Windesc& w) {
@@ -71,11 +61,11 @@ void ShowCursorMove() {
 }
 
 // Lines from the first line of p's page (the line after the page break before it, or the first
-// line of the text) to p, both counted.
+// line of the text) to p, both counted: from the text's counts, however long the page.
 int64_t LineInPage(Plinedesc p) {
-  int64_t n = 1;
-  for (; p->Backlink && !PageBreakLine(p->Backlink); p = p->Backlink) ++n;
-  return n;
+  int64_t page, line;
+  EditPageOf(p, page, line);
+  return line;
 }
 
 // Topline := Curline, then back while there is room above, so the cursor line is on the last
@@ -133,13 +123,11 @@ void WrapToPreviousLine(Windesc& w) {
   updstatline = true;
 }
 
-// The window, from Curwin on round the ring, whose text holds p (compared by address only:
-// p may be a line that no longer exists). nullptr when none does.
+// The window, from Curwin on round the ring, whose text holds p. nullptr when none does.
 Pwindesc WindowHolding(Plinedesc p) {
   Pwindesc w = Curwin;
   do {
-    for (Plinedesc l = FirstLineOf(w->Topline); l; l = l->Fwdlink)
-      if (l == p) return w;
+    if (EditSameText(w->Topline, p)) return w;
     w = w->Fwdlink;
   } while (w && w != Curwin);
   return nullptr;
@@ -365,7 +353,7 @@ void editbottomscreen() {
 
 void EditWindowTopFile() {
   Windesc& w = *Curwin;
-  w.Topline = w.Curline = FirstLineOf(w.Topline);
+  w.Topline = w.Curline = EditFirstLine(w.Topline);
   w.Lineno = 1;
   w.Colno = w.Lmargin;
   w.Leftedge = 1;
@@ -377,7 +365,7 @@ void EditWindowTopFile() {
 // One repaint, after the cursor has reached its column (aligning first would paint twice).
 void EditWindowBottomFile() {
   Windesc& w = *Curwin;
-  w.Curline = LastLineOf(w.Curline);
+  w.Curline = EditLastLine(w.Curline);
   w.Colno = w.Lmargin;
   w.Leftedge = 1;
   PlaceCursorLineLow(w);
@@ -394,9 +382,7 @@ void EditAlignLast() {
 // and line at once.
 void EditGotoLine(int n) {
   Windesc& w = *Curwin;
-  Plinedesc p = FirstLineOf(w.Topline);
-  for (int i = 1; i < n && p->Fwdlink; ++i) p = p->Fwdlink;
-  w.Topline = w.Curline = p;
+  w.Topline = w.Curline = EditLineAt(w.Topline, n);
   w.Lineno = 1;
   EditBackground();
 }

@@ -1,6 +1,6 @@
 // Page down through a text of a million lines: one page at a time with the keyboard idle (the
-// repaint then also walks the text for the elevator and the page count) at the start, middle
-// and end of the text, and the whole way to the end with the key held down.
+// repaint then also takes the elevator and the page count from the text's counts) at the start,
+// middle and end of the text, and the whole way to the end with the key held down.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -117,6 +117,7 @@ void SqueezeStep(Plinedesc L, int s) {
   }
   if (w > last) return;
   std::memset(t + w, ' ', size_t(last - w + 1));
+  EditColumn1Changed(L);
   DropBlock(L);
 }
 
@@ -138,6 +139,7 @@ bool IndentStep(Plinedesc L) {
   std::memmove(t + m, t + first, size_t(span));
   if (m > 1) std::memset(t + 1, ' ', size_t(m - 1));
   if (m < first) std::memset(t + end + 1, ' ', size_t(first - m));
+  EditColumn1Changed(L);
   DropBlock(L);
   return true;
 }
@@ -182,11 +184,8 @@ Step BreakStep(Plinedesc& P, Plinedesc N, int ctrl, int eff, int last) {
     EditErrormsg(MessageNoMemory);
     return Step::Stops;
   }
-  q->Backlink = P;
-  q->Fwdlink = N;
-  P->Fwdlink = q;
-  if (N) N->Backlink = q;
   std::memcpy(q->Txt + m, t + k, size_t(count));
+  EditLinkLines(P, q, q);
   std::memset(t + k, ' ', size_t(count));
   Finish(P, ctrl, true);
   P = q;
@@ -219,10 +218,10 @@ Step FillStep(Plinedesc& P, Plinedesc& N, int ctrl, int eff, int last) {
   }
   std::memcpy(P->Txt + last + 2, N->Txt + m, size_t(take));
   std::memset(N->Txt + m, ' ', size_t(take));
+  EditColumn1Changed(N);
   if (!IsBlank(N)) return Step::Goes;
   Plinedesc after = N->Fwdlink;
-  P->Fwdlink = after;
-  if (after) after->Backlink = P;
+  EditUnlinkLines(N, N);
   EditDelline(N);
   if (!after) return Step::Ends;
   N = after;

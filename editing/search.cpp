@@ -359,6 +359,7 @@ bool ReplaceAtCursor() {
     t = l->Txt;
   }
   std::memcpy(t + col, Replacestr.data(), size_t(r));
+  EditColumn1Changed(l);  // a replacement may put a form feed into column 1, or take one out
   EditChangeFlag = true;
   return true;
 }

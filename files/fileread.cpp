@@ -31,6 +31,9 @@ constexpr int TrailingBlanks = 245, LongLines = 246, CrOnlyEnds = 247, MixedEnds
               SoftToHard = 249, EndMarkDropped = 250, DataAfterEndMark = 251;
 
 struct ReadState {
+  // Lines read but not yet in the text: they go in together after each piece of the file,
+  // which costs the text's counts far less than one line at a time.
+  Plinedesc pendingFirst = nullptr, pendingLast = nullptr;
   Plinedesc target;         // takes the file's first line; nullptr once it has
   int message = 0;          // what to tell the user at the end
   bool softReturns = true;  // a 141 before a line feed ends a soft line (never in UTF-8)
@@ -45,12 +48,6 @@ void Note(ReadState& r, int change) {
   if (r.change == 0) r.change = change;
 }
 
-void LinkAfter(Plinedesc at, Plinedesc q) {
-  q->Backlink = at;
-  q->Fwdlink = at->Fwdlink;
-  if (at->Fwdlink) at->Fwdlink->Backlink = q;
-  at->Fwdlink = q;
-}
 
 // The first line goes into the target line; each later one becomes a new line after the cursor
 // line, and the cursor line.
@@ -63,14 +60,29 @@ bool StoreLine(ReadState& r, const uint8_t* text, size_t len, bool soft) {
     r.target = nullptr;
     std::memset(l->Txt + 1, ' ', size_t(l->BuffLen));
     std::memcpy(l->Txt + 1, text, len);
+    EditColumn1Changed(l);
   } else {
     l = EditMaktxtline(text, int(len));
     if (!l) return false;
-    LinkAfter(Curwin->Curline, l);
-    Curwin->Curline = l;
+    if (r.pendingLast) {
+      r.pendingLast->Fwdlink = l;
+      l->Backlink = r.pendingLast;
+    } else {
+      r.pendingFirst = l;
+    }
+    r.pendingLast = l;
   }
   l->Txt[0] = soft ? SoftEnd : HardEnd;
   return true;
+}
+
+// The lines read since the last time go in after the cursor line, the last of them becoming
+// the cursor line.
+void LinkPending(ReadState& r) {
+  if (!r.pendingFirst) return;
+  EditLinkLines(Curwin->Curline, r.pendingFirst, r.pendingLast);
+  Curwin->Curline = r.pendingLast;
+  r.pendingFirst = r.pendingLast = nullptr;
 }
 
 // A whole line ended by its line feed: what the end was. A soft return is written back only
@@ -278,6 +290,9 @@ void ReadInto(const std::string& name) {
   size_t held = 0, cutOff = 0;
   uint8_t cutOffBytes[MostCutOff];
   bool done = r.message != 0;
+  // The line pool foresees from the bytes still to come how much memory the text will take.
+  size_t toCome = size_t(std::max<int64_t>(size, 0));
+  LinepoolExpect(toCome);
   while (!done) {
     EditKeypressed();  // lets ^U through
     if (Abortcmd) break;
@@ -309,6 +324,9 @@ void ReadInto(const std::string& name) {
     uint8_t* data = chunk - held;
     size_t total = held + n;
     size_t used = CutLines(r, data, total, done);
+    LinkPending(r);
+    toCome -= std::min(toCome, got);
+    LinepoolExpect(toCome);
     if (r.message) break;
     held = total - used;
     std::memmove(chunk - held, data + used, held);
@@ -326,6 +344,7 @@ void ReadInto(const std::string& name) {
     }
     if (r.message) break;
   }
+  LinepoolExpect(0);
   // A line cut short by ^U, a read error or the memory is left out: the lines that stay are
   // whole lines of the file.
   MemFree(buf, LookAhead + bufSize);
@@ -338,8 +357,7 @@ void ReadInto(const std::string& name) {
   if (inserted && r.target) {
     // Nothing was read (^U at once, or no data before a ^Z): the line made for it goes again.
     Plinedesc t = r.target;
-    t->Backlink->Fwdlink = t->Fwdlink;
-    if (t->Fwdlink) t->Fwdlink->Backlink = t->Backlink;
+    EditUnlinkLines(t, t);
     EditDestxtdes(t);
     w->Topline = oldTop;
     w->Curline = oldCur;
@@ -391,10 +409,12 @@ void ReadBlock() {
 bool WS2ASCII(Plinedesc first) {
   uint8_t any = 0;
   for (Plinedesc l = first; l; l = l->Fwdlink) {
-    for (int i = 0; i <= l->BuffLen; ++i) {
-      any |= l->Txt[i] & 0x80;
-      l->Txt[i] &= 0x7F;
+    uint8_t* t = l->Txt;
+    for (int i = 0, n = l->BuffLen; i <= n; ++i) {
+      any |= t[i] & 0x80;
+      t[i] &= 0x7F;
     }
+    EditColumn1Changed(l);  // a 0x8C in column 1 is a page break now
   }
   return any != 0;
 }

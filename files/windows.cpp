@@ -49,10 +49,7 @@ Pwindesc NthWindow(int n) {
   return w;
 }
 
-Plinedesc FirstLine(Plinedesc p) {
-  while (p->Backlink) p = p->Backlink;
-  return p;
-}
+Plinedesc FirstLine(Plinedesc p) { return EditFirstLine(p); }
 
 bool StreamShown(int stream, Pwindesc except) {
   Pwindesc w = Window1;
@@ -456,10 +453,7 @@ Pwindesc FindWindow(Plinedesc p) {
   if (!Curwin || !p) return nullptr;
   Pwindesc w = Curwin;
   do {
-    for (Plinedesc l = w->Topline; l; l = l->Fwdlink)
-      if (l == p) return w;
-    for (Plinedesc l = w->Topline; l; l = l->Backlink)
-      if (l == p) return w;
+    if (EditSameText(w->Topline, p)) return w;
     w = w->Fwdlink;
   } while (w != Curwin);
   return nullptr;
@@ -491,15 +485,15 @@ void EditWindowDeleteText() {
   Plinedesc first = FirstLine(w->Curline);
   if (!keep) {
     keep = w->Curline;
-    if (keep->Backlink) keep->Backlink->Fwdlink = keep->Fwdlink;
-    else first = keep->Fwdlink;
-    if (keep->Fwdlink) keep->Fwdlink->Backlink = keep->Backlink;
+    if (!keep->Backlink) first = keep->Fwdlink;
+    EditUnlinkLines(keep, keep);
     for (Plinedesc& m : Marker)
       if (m == keep) m = nullptr;
   }
   bool blockFreed = keep == beginlineno || keep == endlineno;
   blockFreed = FreeLines(first) || blockFreed;
   BlankLine(keep);
+  EditNewText(keep);
   if (!Closing) w->Filename = NoName;
   ShowOnly(w, keep);
 
@@ -508,6 +502,7 @@ void EditWindowDeleteText() {
     if (!Closing) o->Filename = NoName;
     Plinedesc own = EditMaktxtdes(16);
     if (own) {
+      EditNewText(own);
       ShowOnly(o, own);
       o->Stream = EditNewstream();
     } else {

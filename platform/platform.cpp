@@ -1,18 +1,20 @@
 // Service installation, the memory budget, and the DOS file and environment services.
 #include "platform/platform.h"
 
+#include <dlfcn.h>
 #include <malloc.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <vector>
 
 Character VideoMem[VideoCells];
@@ -41,13 +43,19 @@ ClockService& PlatformClock() { return *clockService; }
 
 // ---- Memory budget ---------------------------------------------------------------------------
 
+// The /proc files are read with stdio: the stream library would bring its locale machinery
+// into the editor's resident memory for these two numbers.
 size_t MemDefaultLimit() {
-  std::ifstream meminfo("/proc/meminfo");
-  std::string key;
-  size_t kb = 0;
-  std::string unit;
-  while (meminfo >> key >> kb >> unit) {
-    if (key == "MemAvailable:") return kb * 1024;
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char key[64];
+    unsigned long long kb;
+    while (std::fscanf(f, "%63s %llu kB", key, &kb) == 2) {
+      if (std::strcmp(key, "MemAvailable:") == 0) {
+        std::fclose(f);
+        return size_t(kb) * 1024;
+      }
+    }
+    std::fclose(f);
   }
   long pages = sysconf(_SC_AVPHYS_PAGES), size = sysconf(_SC_PAGESIZE);
   if (pages > 0 && size > 0) return size_t(pages) * size_t(size);
@@ -88,32 +96,90 @@ size_t MemMaxAvail() {
 size_t MemAllocated() { return memAllocated; }
 
 size_t MemResidentBytes() {
-  std::ifstream statm("/proc/self/statm");
-  size_t total = 0, resident = 0;
-  if (!(statm >> total >> resident)) return 0;
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long long total = 0, resident = 0;
+  bool read = std::fscanf(statm, "%llu %llu", &total, &resident) == 2;
+  std::fclose(statm);
+  if (!read) return 0;
   long page = sysconf(_SC_PAGESIZE);
   return resident * size_t(page > 0 ? page : 4096);
 }
 
 void MemTrimHeap() { malloc_trim(0); }
 
-void* MemMapPages(size_t bytes, size_t align, bool huge) {
-  // The kernel aligns only to pages: map one alignment more and cut off both ends.
-  size_t span = bytes + align;
-  void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (raw == MAP_FAILED) return nullptr;
-  uintptr_t at = (reinterpret_cast<uintptr_t>(raw) + align - 1) & ~(uintptr_t(align) - 1);
-  size_t head = at - reinterpret_cast<uintptr_t>(raw), tail = span - head - bytes;
-  if (head) munmap(raw, head);
-  if (tail) munmap(reinterpret_cast<void*>(at + bytes), tail);
-#ifdef MADV_HUGEPAGE
-  if (huge) madvise(reinterpret_cast<void*>(at), bytes, MADV_HUGEPAGE);
-#endif
-  return reinterpret_cast<void*>(at);
+// Under a limit on the address space (ulimit -v), what is left of it. SIZE_MAX without one.
+static size_t AddressSpaceLeft() {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return SIZE_MAX;
+  unsigned long long pages = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+    std::fclose(statm);
+  }
+  size_t used = size_t(pages) * size_t(sysconf(_SC_PAGESIZE));
+  return limit.rlim_cur > used ? size_t(limit.rlim_cur - used) : 0;
 }
 
-void MemUnmapPages(void* p, size_t bytes) {
-  if (p) munmap(p, bytes);
+void* MemReservePages(size_t& bytes, size_t align) {
+  size_t page = size_t(sysconf(_SC_PAGESIZE));
+  align = std::max(align, page);
+  // Under a limit on the address space one reservation takes at most an eighth of what is left,
+  // so that the next ones and the heap still find room. A strict overcommit policy, too, may
+  // refuse a large range: ask for less until it is given.
+  size_t left = AddressSpaceLeft();
+  if (left != SIZE_MAX) bytes = std::min(bytes, left / 8);
+  for (size_t want = (bytes + page - 1) / page * page; want >= page; want = want / 2 / page * page) {
+    size_t span = want + align - page;
+    void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (raw == MAP_FAILED) continue;
+    uintptr_t at = (reinterpret_cast<uintptr_t>(raw) + align - 1) & ~(uintptr_t(align) - 1);
+    size_t head = at - reinterpret_cast<uintptr_t>(raw), tail = span - head - want;
+    if (head) munmap(raw, head);
+    if (tail) munmap(reinterpret_cast<void*>(at + want), tail);
+    bytes = want;
+    return reinterpret_cast<void*>(at);
+  }
+  bytes = 0;
+  return nullptr;
+}
+
+void MemPopulatePages(void* p, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  if (p && bytes) madvise(p, bytes, MADV_POPULATE_WRITE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+void MemHugePages(void* p, size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  if (p && bytes) madvise(p, bytes, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+void MemSmallPages(void* p, size_t bytes) {
+#ifdef MADV_NOHUGEPAGE
+  if (p && bytes) madvise(p, bytes, MADV_NOHUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+void MemReleasePages(void* p, size_t bytes) {
+  if (p && bytes) madvise(p, bytes, MADV_DONTNEED);
+}
+
+void* PlatformOpenLibrary(const char* name) { return dlopen(name, RTLD_NOW | RTLD_LOCAL); }
+
+void* PlatformLibraryFunction(void* library, const char* name) {
+  return library ? dlsym(library, name) : nullptr;
 }
 
 void MemCharge(size_t bytes) { memAllocated += bytes; }

@@ -158,13 +158,30 @@ size_t MemResidentBytes();
 void MemTrimHeap();
 // Reads a size such as "65536", "512K", "64M" or "2G"; false when it is not one.
 bool MemParseSize(const std::string& text, size_t& bytes);
-// Whole pages straight from the system, for a pool that carves its own slabs out of them:
-// `bytes` aligned to `align` (powers of two, multiples of the page size), zero on first touch,
-// with `huge` backed by huge pages where the system offers them, so that filling them costs a
-// fraction of the page faults. Not charged to the budget: the pool charges what it hands out.
-// nullptr when the system refuses; the pool then allocates as usual.
-void* MemMapPages(size_t bytes, size_t align, bool huge);
-void MemUnmapPages(void* p, size_t bytes);
+// Address space for a pool whose objects are found by number: up to `bytes` (fewer when the
+// system refuses that much, and at most an eighth of what a limit on the address space leaves;
+// `bytes` then says how many), aligned to `align` (a power of two, a
+// multiple of the page size), readable and writable, each page taken from the system only when
+// first touched, zero then. Not charged to the budget: the pool charges what it hands out.
+// nullptr when not even a page is given. MemPopulatePages takes the pages of a
+// range at once, which costs far less than a page fault for each (nothing happens where the
+// system cannot); MemReleasePages hands pages back (they read as zero when touched again) and
+// keeps the addresses.
+void* MemReservePages(size_t& bytes, size_t align);
+void MemPopulatePages(void* p, size_t bytes);
+// Asks for huge pages (2 MB, where the system has them) behind a range of reserved space that
+// is not in use yet: filling it then costs one page fault instead of 512. MemSmallPages asks
+// for small pages again.
+void MemHugePages(void* p, size_t bytes);
+void MemSmallPages(void* p, size_t bytes);
+void MemReleasePages(void* p, size_t bytes);
+
+// ---- Shared libraries needed only by some commands --------------------------------------------
+// A library loaded when first needed rather than at start-up, so that the editor does not carry
+// it (and what it brings) in every run: the library by its file name ("libcairo.so.2"), then
+// its functions by name. nullptr when the system has no such library or function.
+void* PlatformOpenLibrary(const char* name);
+void* PlatformLibraryFunction(void* library, const char* name);
 // The budget's side of memory that does not come from MemAlloc.
 void MemCharge(size_t bytes);
 void MemUncharge(size_t bytes);

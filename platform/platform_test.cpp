@@ -3,6 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,6 +33,53 @@ TEST(MemoryBudget, AllocationsCountAgainstTheLimit) {
   EXPECT_EQ(MemMaxAvail(), size_t(1000));
   MemSetLimit(MemDefaultLimit());
   EXPECT_GT(MemMaxAvail(), size_t(1) << 20);
+}
+
+// A limit on the address space (as `ulimit -v` sets) gives a smaller range, not none; pages read
+// as zero, and again once they are given back.
+TEST(MemoryPages, AReservationShrinksToWhatTheSystemGivesAndReleasedPagesReadAsZero) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer cannot run under a limit on the address space";
+#endif
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Room for 512 MB more than the process already spans (earlier tests reserve arenas).
+    unsigned long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    bool ok = statm && std::fscanf(statm, "%llu", &pages) == 1;
+    if (statm) std::fclose(statm);
+    rlim_t room = rlim_t(pages) * rlim_t(sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+    struct rlimit limit = {room, room};
+    ok = ok && setrlimit(RLIMIT_AS, &limit) == 0;
+    size_t bytes = size_t(64) << 30, align = size_t(2) << 20;
+    auto* p = static_cast<uint8_t*>(MemReservePages(bytes, align));
+    ok = ok && p && bytes >= (size_t(16) << 20) && bytes <= (size_t(64) << 20) &&
+              reinterpret_cast<uintptr_t>(p) % align == 0 && p[bytes - 1] == 0;
+    MemPopulatePages(p, 65536);
+    p[100] = 7;
+    MemReleasePages(p, 65536);
+    ok = ok && p[100] == 0;
+    // The next reservations and the heap still find room.
+    size_t more = size_t(64) << 30;
+    ok = ok && MemReservePages(more, align) && more >= (size_t(16) << 20);
+    ok = ok && std::malloc(size_t(64) << 20) != nullptr;
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(SharedLibraries, AreFoundByNameAndTheirFunctionsByName) {
+  void* libc = PlatformOpenLibrary("libc.so.6");
+  ASSERT_NE(libc, nullptr);
+  auto* length = reinterpret_cast<size_t (*)(const char*)>(PlatformLibraryFunction(libc, "strlen"));
+  ASSERT_NE(length, nullptr);
+  EXPECT_EQ(length("tam"), 3u);
+  EXPECT_EQ(PlatformLibraryFunction(libc, "no_such_function_here"), nullptr);
+  EXPECT_EQ(PlatformOpenLibrary("libno-such-library.so.9"), nullptr);
+  EXPECT_EQ(PlatformLibraryFunction(nullptr, "strlen"), nullptr);
 }
 
 TEST(MemoryBudget, ParsesSizes) {

@@ -62,6 +62,7 @@ int PutField(Plinedesc l, int col, int len, const std::string& value) {
   if (lastCol > l->BuffLen && !EditSizeline(l, lastCol))
     v.resize(size_t(std::max(l->BuffLen - col + 1, 0)));
   std::memcpy(l->Txt + col, v.data(), v.size());
+  if (col == 1) EditColumn1Changed(l);  // a value may begin with a form feed
   return col + int(v.size());
 }
 

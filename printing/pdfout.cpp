@@ -9,10 +9,44 @@
 #include <vector>
 
 #include "platform/cp437.h"
+#include "platform/platform.h"
 #include "platform/printerport.h"
 #include "settings/settings.h"
 
 namespace {
+// cairo is loaded with the first PDF: linked in, it and the twenty libraries it brings (X,
+// fonts, images) would take two megabytes of every editor's resident memory.
+#define TAM_CAIRO_CALLS(X)                                                                    \
+  X(cairo_create) X(cairo_destroy) X(cairo_line_to) X(cairo_move_to)                          \
+  X(cairo_pdf_surface_create_for_stream) X(cairo_pdf_surface_set_metadata)                    \
+  X(cairo_select_font_face) X(cairo_set_font_size) X(cairo_set_line_width)                    \
+  X(cairo_set_source_rgb) X(cairo_show_page) X(cairo_show_text) X(cairo_stroke)               \
+  X(cairo_surface_destroy) X(cairo_surface_finish) X(cairo_surface_status)                    \
+  X(cairo_text_extents)
+struct CairoLibrary {
+#define TAM_CAIRO_MEMBER(f) decltype(&::f) f = nullptr;
+  TAM_CAIRO_CALLS(TAM_CAIRO_MEMBER)
+#undef TAM_CAIRO_MEMBER
+};
+CairoLibrary lib;
+
+// True once every function is there; a system without cairo makes no PDF.
+bool LoadCairo() {
+  static bool loaded = false;
+  if (loaded) return true;
+  void* handle = PlatformOpenLibrary("libcairo.so.2");
+  if (!handle) return false;
+  CairoLibrary found;
+#define TAM_CAIRO_FIND(f)                                                                     \
+  found.f = reinterpret_cast<decltype(&::f)>(PlatformLibraryFunction(handle, #f));             \
+  if (!found.f) return false;
+  TAM_CAIRO_CALLS(TAM_CAIRO_FIND)
+#undef TAM_CAIRO_FIND
+  lib = found;
+  loaded = true;
+  return true;
+}
+
 constexpr uint8_t Bold = 1, Italic = 2, Underline = 4, Super = 8, Sub = 16;
 constexpr double SheetMargin = 18;     // points kept blank round the page
 constexpr double LinePitch = 12;       // six lines to the inch
@@ -53,10 +87,10 @@ cairo_status_t HandOn(void*, const unsigned char* data, unsigned int n) {
 }
 
 void UseFont(uint8_t attr, double size) {
-  cairo_select_font_face(doc.cr, FontFamily,
+  lib.cairo_select_font_face(doc.cr, FontFamily,
                          attr & Italic ? CAIRO_FONT_SLANT_OBLIQUE : CAIRO_FONT_SLANT_NORMAL,
                          attr & Bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(doc.cr, attr & (Super | Sub) ? size * 0.65 : size);
+  lib.cairo_set_font_size(doc.cr, attr & (Super | Sub) ? size * 0.65 : size);
 }
 
 std::string Utf8(const Line& line, size_t from, size_t to) {
@@ -76,13 +110,13 @@ void DrawLine(const Line& line, double left, double baseline, double advance, do
     double x = left + line[i].col * advance;
     double y = baseline - (a & Super ? size * 0.35 : 0) + (a & Sub ? size * 0.15 : 0);
     UseFont(a, size);
-    cairo_move_to(doc.cr, x, y);
-    cairo_show_text(doc.cr, Utf8(line, i, j).c_str());
+    lib.cairo_move_to(doc.cr, x, y);
+    lib.cairo_show_text(doc.cr, Utf8(line, i, j).c_str());
     if (a & Underline) {
-      cairo_set_line_width(doc.cr, size * 0.06);
-      cairo_move_to(doc.cr, x, baseline + size * 0.15);
-      cairo_line_to(doc.cr, x + double(j - i) * advance, baseline + size * 0.15);
-      cairo_stroke(doc.cr);
+      lib.cairo_set_line_width(doc.cr, size * 0.06);
+      lib.cairo_move_to(doc.cr, x, baseline + size * 0.15);
+      lib.cairo_line_to(doc.cr, x + double(j - i) * advance, baseline + size * 0.15);
+      lib.cairo_stroke(doc.cr);
     }
     i = j;
   }
@@ -97,18 +131,18 @@ void FinishPage() {
   // The font's advance per point of size, so that the longest line fits across the sheet.
   UseFont(0, 1000);
   cairo_text_extents_t ext;
-  cairo_text_extents(doc.cr, "M", &ext);
+  lib.cairo_text_extents(doc.cr, "M", &ext);
   double perPoint = ext.x_advance > 0 ? ext.x_advance / 1000 : 0.6;
   double size = std::min(pitch, (doc.width - 2 * SheetMargin) / (cols * perPoint));
   double advance = size * perPoint;
   double top = (doc.height - doc.pagelines * pitch) / 2;
-  cairo_set_source_rgb(doc.cr, 0, 0, 0);
+  lib.cairo_set_source_rgb(doc.cr, 0, 0, 0);
   for (size_t i = 0; i < doc.page.size(); ++i) {
     std::sort(doc.page[i].begin(), doc.page[i].end(),
               [](const Glyph& a, const Glyph& b) { return a.col < b.col; });
     DrawLine(doc.page[i], SheetMargin, top + double(i) * pitch + pitch * 0.78, advance, size);
   }
-  cairo_show_page(doc.cr);
+  lib.cairo_show_page(doc.cr);
   ++doc.pages;
   doc.page.clear();
   doc.pageStarted = false;
@@ -139,17 +173,18 @@ void Command(uint8_t c) {
 bool PdfBegin(const std::string& title) {
   if (doc.cr) PdfEnd();
   doc = Document{};
+  if (!LoadCairo()) return false;
   PrinterPaperSize(doc.width, doc.height);
   doc.pagelines = std::max(pagelength, 1);
-  doc.surface = cairo_pdf_surface_create_for_stream(HandOn, nullptr, doc.width, doc.height);
-  if (cairo_surface_status(doc.surface) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(doc.surface);
+  doc.surface = lib.cairo_pdf_surface_create_for_stream(HandOn, nullptr, doc.width, doc.height);
+  if (lib.cairo_surface_status(doc.surface) != CAIRO_STATUS_SUCCESS) {
+    lib.cairo_surface_destroy(doc.surface);
     doc.surface = nullptr;
     return false;
   }
-  cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
-  cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATOR, "tam");
-  doc.cr = cairo_create(doc.surface);
+  lib.cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+  lib.cairo_pdf_surface_set_metadata(doc.surface, CAIRO_PDF_METADATA_CREATOR, "tam");
+  doc.cr = lib.cairo_create(doc.surface);
   doc.page.emplace_back();
   return true;
 }
@@ -205,9 +240,9 @@ uint8_t PdfEnd() {
   bool content = false;
   for (const Line& l : doc.page) content = content || !l.empty();
   if (content || doc.pages == 0) FinishPage();
-  cairo_destroy(doc.cr);
-  cairo_surface_finish(doc.surface);
-  cairo_surface_destroy(doc.surface);
+  lib.cairo_destroy(doc.cr);
+  lib.cairo_surface_finish(doc.surface);
+  lib.cairo_surface_destroy(doc.surface);
   doc.cr = nullptr;
   doc.surface = nullptr;
   return doc.status;

@@ -113,20 +113,17 @@ void PaintWindowRows(Plinedesc Top, int Left, int First, int Last, bool Graph, u
   std::memcpy(VideoMem, Screen, size_t(VideoModeCells()) * sizeof(Character));
 }
 
+// Before and After come from the text's counts: the line number of the cursor line and the
+// line count (a caller that has just taken the number passes `above`, the lines before it).
 void EditElevator(Pwindesc W, int64_t above) {
   if (!W->Curline) {
     elevator = uint8_t(W->Firstlineno + 2);
     return;
   }
   if (EditKeypressed()) return;
-  int64_t before = 1;
-  if (above >= 0)
-    before += above;
-  else
-    for (Plinedesc p = W->Curline->Backlink; p; p = p->Backlink) ++before;
+  int64_t before = above >= 0 ? 1 + above : EditLineNumber(W->Curline);
   if (EditKeypressed()) return;
-  int64_t after = 1;
-  for (Plinedesc p = W->Curline->Fwdlink; p; p = p->Fwdlink) ++after;
+  int64_t after = EditLineCount(W->Curline) - before + 1;
   int64_t rows = std::max(W->Lastlineno - W->Firstlineno, 1);
   // Held wide here: a text of more than 65535 lines per bar row would wrap a 16-bit scale and
   // throw the elevator about. The stored scale saturates instead.
@@ -199,8 +196,8 @@ void EditPlaceCursor() {
   BiosSetCursorPos(Curwin->Firstlineno + Curwin->Lineno, Curwin->Colno - Curwin->Leftedge + 1);
 }
 
-// The line count walks back over the whole text: the scroll bar takes its count from it rather
-// than walking again. Nothing in between touches the lines or moves the cursor line.
+// The scroll bar takes the cursor's line number from the line count just made. Nothing in
+// between touches the lines or moves the cursor line.
 void EditBackground() {
   int64_t above = EditGenlineno();
   EditHscroll();

@@ -87,10 +87,10 @@ void PutRowCells(const uint8_t* Src, int row, uint8_t Attr, uint8_t CtrlAttr, in
 // (so any open pop-up disappears from the display). Nothing happens while Intrflag is
 // Nointrpt: the command that switched painting off repaints at its end.
 // `above`, when not -1, is the count of lines before W's cursor line, just taken by a caller
-// that has not changed the text since: the scroll bar then needs no walk back over the text.
+// that has not changed the text since.
 void EditUpdwindow(Pwindesc W, int64_t above = -1);
-// Recomputes elevator and scale for W's cursor line. The walk over the text is abandoned,
-// keeping the old values, as soon as a key is waiting (it polls EditKeypressed). The elevator
+// Recomputes elevator and scale for W's cursor line from its text's counts (line number and
+// line count). A waiting key keeps the old values (it polls EditKeypressed). The elevator
 // always lies strictly between the two arrow rows. `above` as for EditUpdwindow.
 void EditElevator(Pwindesc W, int64_t above = -1);
 // Fills Screen rows First + 1 .. Last + 1 with the text from line Top on, starting at column

@@ -1,191 +1,232 @@
-// Slabs of equal slots for line records and line buffers.
+// The pools of line records and line buffers: slots found by number, in arenas of address space
+// cut into slabs of 4096 slots.
 #include <algorithm>
-#include <bit>
 #include <cstring>
-#include <functional>
 
 #include "platform/platform.h"
 #include "textstore/textstore.h"
 
-// A slab's own bookkeeping sits near its start; the slots follow. A free slot holds the link to
-// the next free one; slots never handed out yet lie past `carved` and need no list.
-struct LinepoolSlab {
-  LinepoolSlab* prev;  // neighbours on the partial list
-  LinepoolSlab* next;
-  uint8_t* memory;     // the slab's LinepoolSlabBytes
-  void* free;
-  uint32_t live;
-  uint32_t carved;
-  uint32_t capacity;
-  bool partial;
-};
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TAM_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define TAM_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define TAM_POISON(p, n) ((void)(p), (void)(n))
+#define TAM_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
+namespace linerec {
+uint8_t* RecordBase = nullptr;
+uint8_t* BufferBase[SizeClasses] = {};
+bool CountsStale = false;
+}  // namespace linerec
+
+LinepoolClass LinepoolRecords;
+LinepoolClass LinepoolBuffers[LinepoolSizes];
 
 namespace {
-
-constexpr size_t SlabHeader = (sizeof(LinepoolSlab) + LinepoolSlotStep - 1) / LinepoolSlotStep *
-                              LinepoolSlotStep;
-// A slab is taken only when the budget keeps, besides it, the reserve of a new line and room
-// for the other half of that line: the pool never spends what the reserve checks promised.
-constexpr size_t SlabHeadroom = 4096 + 32 + 256;
-
-uint8_t* Slots(LinepoolSlab* s) { return reinterpret_cast<uint8_t*>(s) + SlabHeader; }
-
-// Slabs lie on 64 KB boundaries, where the bookkeeping of every size would share one cache set
-// and push the others out on each allocation; each size keeps it one cache line further on.
-size_t Colour(size_t slot) { return (slot / LinepoolSlotStep - 1) * 64; }
-
-bool Pooled(size_t bytes) {
-  return LinepoolSlabs && bytes > 0 && bytes <= LinepoolSizes * LinepoolSlotStep &&
-         bytes % LinepoolSlotStep == 0;
-}
-
-void PushPartial(LinepoolSize& c, LinepoolSlab* s) {
-  s->prev = nullptr;
-  s->next = c.partial;
-  if (c.partial) c.partial->prev = s;
-  c.partial = s;
-  s->partial = true;
-}
-
-void DropPartial(LinepoolSize& c, LinepoolSlab* s) {
-  if (s->prev) s->prev->next = s->next;
-  else c.partial = s->next;
-  if (s->next) s->next->prev = s->prev;
-  s->prev = s->next = nullptr;
-  s->partial = false;
-}
-
-// The region that holds p; LinepoolRegions.end() for memory from anywhere else.
-std::vector<LinepoolRegion>::iterator RegionOf(void* p) {
-  auto& all = LinepoolRegions;
-  auto at = std::upper_bound(all.begin(), all.end(), p, [](void* x, const LinepoolRegion& r) {
-    return std::less<>()(x, static_cast<void*>(r.base));
-  });
-  if (at == all.begin()) return all.end();
-  --at;
-  return std::less<>()(p, static_cast<void*>(at->base + LinepoolRegionBytes)) ? at : all.end();
-}
-
-// A slab's memory, charged to the budget: the lowest free one of the regions, which keeps the
-// text packed into few of them; a new region when all are full; allocated alone when the system
-// gives no region.
-void* TakeSlabMemory() {
-  constexpr uint32_t Full = LinepoolSlabsPerRegion == 32 ? ~0u : (1u << LinepoolSlabsPerRegion) - 1;
-  auto& all = LinepoolRegions;
-  auto r = std::find_if(all.begin(), all.end(), [](const LinepoolRegion& x) { return x.used != Full; });
-  if (r == all.end()) {
-    auto* base = static_cast<uint8_t*>(
-        MemMapPages(LinepoolRegionBytes, LinepoolRegionBytes, !all.empty()));
-    if (!base) return MemAlloc(LinepoolSlabBytes);
-    r = all.insert(std::upper_bound(all.begin(), all.end(), base,
-                                    [](uint8_t* x, const LinepoolRegion& y) {
-                                      return std::less<>()(x, y.base);
-                                    }),
-                   LinepoolRegion{base, 0});
-  }
-  int i = std::countr_one(r->used);
-  r->used |= 1u << i;
-  MemCharge(LinepoolSlabBytes);
-  return r->base + size_t(i) * LinepoolSlabBytes;
-}
-
-void GiveSlabMemory(void* p) {
-  auto r = RegionOf(p);
-  if (r == LinepoolRegions.end()) {
-    MemFree(p, LinepoolSlabBytes);
-    return;
-  }
-  MemUncharge(LinepoolSlabBytes);
-  r->used &= ~(1u << ((static_cast<uint8_t*>(p) - r->base) / LinepoolSlabBytes));
-  if (r->used == 0) {
-    MemUnmapPages(r->base, LinepoolRegionBytes);
-    LinepoolRegions.erase(r);
-  }
-}
-
-LinepoolSlab* NewSlab(LinepoolSize& c, size_t slot) {
-  auto* memory = static_cast<uint8_t*>(TakeSlabMemory());
-  auto* s = reinterpret_cast<LinepoolSlab*>(memory + Colour(slot));
-  *s = LinepoolSlab{nullptr, nullptr, memory, nullptr, 0, 0,
-                    uint32_t((LinepoolSlabBytes - Colour(slot) - SlabHeader) / slot), false};
-  c.slabs.insert(std::upper_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()), s);
-  PushPartial(c, s);
-  return s;
-}
-
-void ReleaseSlab(LinepoolSize& c, LinepoolSlab* s) {
-  if (s->partial) DropPartial(c, s);
-  c.slabs.erase(std::lower_bound(c.slabs.begin(), c.slabs.end(), s, std::less<>()));
-  GiveSlabMemory(s->memory);
-}
-
-// The slab of size class c that holds p; nullptr for an object allocated alone.
-LinepoolSlab* SlabOf(LinepoolSize& c, void* p) {
-  auto at = std::upper_bound(c.slabs.begin(), c.slabs.end(), p, [](void* x, LinepoolSlab* s) {
-    return std::less<>()(x, static_cast<void*>(s));
-  });
-  if (at == c.slabs.begin()) return nullptr;
-  LinepoolSlab* s = *(at - 1);
-  auto* end = s->memory + LinepoolSlabBytes;
-  return std::less<>()(static_cast<void*>(p), static_cast<void*>(end)) ? s : nullptr;
-}
-
+// The file being read (LinepoolExpect): its bytes read so far and still to come.
+size_t ReadTaken = 0, ReadLeft = 0, ReadTotal = 0;
 }  // namespace
 
-void* LinepoolAlloc(size_t bytes) {
-  if (!Pooled(bytes)) return MemAlloc(bytes);
-  LinepoolSize& c = Linepool[bytes / LinepoolSlotStep - 1];
-  LinepoolSlab* s = c.partial;
-  if (!s) {
-    if (c.loose * bytes < LinepoolLooseBytes ||
-        MemMaxAvail() < LinepoolSlabBytes + SlabHeadroom) {
-      ++c.loose;
-      return MemAlloc(bytes);
-    }
-    s = NewSlab(c, bytes);
-  }
-  void* p;
-  if (s->free) {
-    p = s->free;
-    std::memcpy(&s->free, p, sizeof(void*));
-  } else {
-    p = Slots(s) + size_t(s->carved++) * bytes;
-  }
-  ++s->live;
-  ++c.live;
-  if (!s->free && s->carved == s->capacity) DropPartial(c, s);
-  return p;
+namespace {
+constexpr uint32_t SlabSlots = uint32_t(LinepoolSlabSlots);
+// A free slot holds the number (+ 1) of the next free slot of its slab in its first bytes.
+constexpr size_t LinkBytes = sizeof(uint32_t);
+constexpr size_t ArenaAlign = size_t(2) << 20;
+
+size_t SlabBytes(const LinepoolClass& c) { return size_t(SlabSlots) * c.slotBytes; }
+uint8_t* SlabAt(const LinepoolClass& c, size_t i) { return c.base + i * SlabBytes(c); }
+uint8_t* Address(const LinepoolClass& c, uint32_t slot) { return c.base + size_t(slot) * c.slotBytes; }
+bool IsRecords(const LinepoolClass& c) { return &c == &LinepoolRecords; }
+
+void PushPartial(LinepoolClass& c, int32_t i) {
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  s.prev = -1;
+  s.next = c.partial;
+  if (c.partial >= 0) c.slabs[size_t(c.partial)].prev = i;
+  c.partial = i;
+  s.partial = true;
 }
 
-void LinepoolFree(void* p, size_t bytes) {
-  if (!Pooled(bytes)) {
-    MemFree(p, bytes);
-    return;
+void DropPartial(LinepoolClass& c, int32_t i) {
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  if (s.prev >= 0) c.slabs[size_t(s.prev)].next = s.next;
+  else c.partial = s.next;
+  if (s.next >= 0) c.slabs[size_t(s.next)].prev = s.prev;
+  s.prev = s.next = -1;
+  s.partial = false;
+}
+
+// Address space for every slot a class can number, taken once and kept: the system gives pages
+// only as they are used.
+bool Reserve(LinepoolClass& c, size_t slotBytes) {
+  if (c.base) return true;
+  size_t bytes = linerec::MaxSlots * slotBytes;
+  c.base = static_cast<uint8_t*>(MemReservePages(bytes, ArenaAlign));
+  if (!c.base) return false;
+  c.slotBytes = slotBytes;
+  c.capacity = bytes / SlabBytes(c) * SlabSlots;
+  return true;
+}
+
+// The lowest slab not in use: the text stays packed into few pages. -1 when the arena is full.
+int32_t NewSlab(LinepoolClass& c) {
+  size_t i = 0;
+  while (i < c.slabs.size() && c.slabs[i].present) ++i;
+  if (i >= c.capacity / SlabSlots) return -1;
+  if (i == c.slabs.size()) c.slabs.emplace_back();
+  // Buffers are poisoned while free, under AddressSanitizer. Records are not: a freed record
+  // reads as a line in no text to anyone still holding its address.
+  if (!IsRecords(c)) TAM_POISON(SlabAt(c, i), SlabBytes(c));
+  c.slabs[i] = LinepoolSlab{};
+  c.slabs[i].present = true;
+  // Record slot 0 stands for nil, buffer slot 0 of the smallest size for no buffer: neither is
+  // ever handed out.
+  if (i == 0 && (IsRecords(c) || &c == &LinepoolBuffers[0])) c.slabs[i].carved = 1;
+  ++c.presentSlabs;
+  PushPartial(c, int32_t(i));
+  return int32_t(i);
+}
+
+void ReleaseSlab(LinepoolClass& c, int32_t i) {
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  if (c.spare == i) c.spare = -1;
+  if (s.partial) DropPartial(c, i);
+  uint8_t* memory = SlabAt(c, size_t(i));
+  if (!IsRecords(c)) TAM_UNPOISON(memory, SlabBytes(c));
+  MemReleasePages(memory, SlabBytes(c));
+  s = LinepoolSlab{};
+  // An arena left empty starts over with small pages: the next text may be a short one.
+  if (--c.presentSlabs == 0 && c.reach > 0) {
+    MemSmallPages(c.base, c.reach);
+    c.reach = c.decided = c.reachAtRead = c.hugeEnd = 0;
   }
-  LinepoolSize& c = Linepool[bytes / LinepoolSlotStep - 1];
-  LinepoolSlab* s = c.slabs.empty() ? nullptr : SlabOf(c, p);
-  if (!s) {
-    --c.loose;
-    MemFree(p, bytes);
-    return;
+}
+
+// The 2 MB stretches of the arena up to `end` that have no page size yet get one: a huge page,
+// asked for and taken whole before any of it is touched, where the file being read will fill
+// the stretch at the rate the arena has grown so far; small pages otherwise.
+void ChoosePageSize(LinepoolClass& c, size_t end) {
+  size_t grown = c.reach > c.reachAtRead ? c.reach - c.reachAtRead : 0;
+  double perByte = ReadTaken > 0 ? double(grown) / double(ReadTaken) : 0;
+  double foreseen = double(c.reach) + perByte * double(ReadLeft);
+  for (size_t r = c.decided / ArenaAlign * ArenaAlign; r < end; r += ArenaAlign) {
+    if (r >= c.reach && foreseen >= double(r + ArenaAlign)) {
+      MemHugePages(c.base + r, ArenaAlign);
+      MemPopulatePages(c.base + r, ArenaAlign);
+      c.hugeEnd = r + ArenaAlign;
+    }
   }
+  c.decided = (end + ArenaAlign - 1) / ArenaAlign * ArenaAlign;
+}
+
+// The pages of a slab come in runs: when a newly carved slot lies past the pages taken so far,
+// the next run is taken whole (and with it every slot it holds). Runs start at a page and
+// double up to LinepoolRunBytes, so that a short text takes no more pages than it uses.
+void TakeRun(LinepoolClass& c, LinepoolSlab& s, uint32_t slot) {
+  uint32_t k = slot % SlabSlots;
+  if (k < s.populated) return;
+  constexpr size_t Page = 4096;
+  size_t from = size_t(k) * c.slotBytes / Page * Page;
+  size_t run = std::clamp(from, Page, LinepoolRunBytes);
+  size_t upTo = std::min((size_t(k + 1) * c.slotBytes + run - 1) / run * run, SlabBytes(c));
+  upTo = std::max(upTo, std::min(from + run, SlabBytes(c)));
+  uint8_t* slab = SlabAt(c, slot / SlabSlots);
+  size_t end = size_t(slab - c.base) + upTo;
+  if (end > c.decided) ChoosePageSize(c, end);
+  MemPopulatePages(slab + from, upTo - from);
+  c.reach = std::max(c.reach, end);
+  // The slots that lie wholly inside the pages taken.
+  s.populated = uint32_t(std::min<size_t>(upTo / c.slotBytes, SlabSlots));
+}
+
+// A slot number, or false when no slab can be had.
+bool TakeSlot(LinepoolClass& c, uint32_t& slot) {
+  int32_t i = c.partial;
+  if (i < 0) i = NewSlab(c);
+  if (i < 0) return false;
+  LinepoolSlab& s = c.slabs[size_t(i)];
+  if (s.free) {
+    slot = s.free - 1;
+    std::memcpy(&s.free, Address(c, slot), LinkBytes);
+  } else {
+    slot = uint32_t(i) * SlabSlots + s.carved++;
+    TakeRun(c, s, slot);
+  }
+  if (!IsRecords(c)) TAM_UNPOISON(Address(c, slot), c.slotBytes);
+  ++s.live;
+  ++c.live;
+  if (i == c.spare) c.spare = -1;
+  if (!s.free && s.carved == SlabSlots) DropPartial(c, i);
+  return true;
+}
+
+// A slab whose last object goes stays as the class's spare, and the spare before it goes
+// back to the system: a line made and freed over and over (a join and its unbackspace in a
+// short text) does not take and give back the same pages each time.
+void GiveSlot(LinepoolClass& c, uint32_t slot) {
+  int32_t i = int32_t(slot / SlabSlots);
+  LinepoolSlab& s = c.slabs[size_t(i)];
   --c.live;
-  if (--s->live == 0) {
-    ReleaseSlab(c, s);
-    return;
+  if (--s.live == 0) {
+    if (c.spare >= 0 && c.spare != i) ReleaseSlab(c, c.spare);
+    c.spare = i;
   }
-  std::memcpy(p, &s->free, sizeof(void*));
-  s->free = p;
-  if (!s->partial) PushPartial(c, s);
+  uint8_t* at = Address(c, slot);
+  std::memcpy(at, &s.free, LinkBytes);
+  s.free = slot + 1;
+  if (!IsRecords(c)) TAM_POISON(at + LinkBytes, c.slotBytes - LinkBytes);
+  if (!s.partial) PushPartial(c, i);
+}
+}  // namespace
+
+Linedesc* LinepoolNewRecord() {
+  if (!Reserve(LinepoolRecords, linerec::RecordBytes)) return nullptr;
+  linerec::RecordBase = LinepoolRecords.base;
+  uint32_t slot;
+  if (!TakeSlot(LinepoolRecords, slot)) return nullptr;
+  return reinterpret_cast<Linedesc*>(Address(LinepoolRecords, slot));
+}
+
+uint8_t* LinepoolNewBuffer(uint32_t sizeClass, uint32_t& slot) {
+  LinepoolClass& c = LinepoolBuffers[sizeClass];
+  if (!Reserve(c, (sizeClass + 1) * 16)) return nullptr;
+  linerec::BufferBase[sizeClass] = c.base;
+  if (!TakeSlot(c, slot)) return nullptr;
+  return Address(c, slot);
+}
+
+void LinepoolFreeRecord(Linedesc* p) {
+  // A freed record reads as a line in no text, for anyone still holding its address.
+  std::memset(static_cast<void*>(p), 0, sizeof(Linedesc));
+  GiveSlot(LinepoolRecords, linerec::SlotOf(p));
+}
+
+void LinepoolFreeBuffer(uint32_t sizeClass, uint32_t slot) {
+  GiveSlot(LinepoolBuffers[sizeClass], slot);
+}
+
+void LinepoolExpect(size_t bytesToCome) {
+  if (ReadLeft == 0 && ReadTaken == 0 && bytesToCome > 0) {  // a read begins
+    ReadTotal = bytesToCome;
+    LinepoolRecords.reachAtRead = LinepoolRecords.reach;
+    for (LinepoolClass& c : LinepoolBuffers) c.reachAtRead = c.reach;
+  }
+  ReadLeft = bytesToCome;
+  ReadTaken = ReadTotal > bytesToCome ? ReadTotal - bytesToCome : 0;
+  if (bytesToCome == 0) ReadTaken = ReadTotal = 0;
 }
 
 void ResetLinepool() {
-  for (LinepoolSize& c : Linepool) {
-    std::vector<LinepoolSlab*> empty;
-    for (LinepoolSlab* s : c.slabs)
-      if (s->live == 0) empty.push_back(s);
-    for (LinepoolSlab* s : empty) ReleaseSlab(c, s);
-    if (c.slabs.empty()) std::vector<LinepoolSlab*>().swap(c.slabs);
-  }
-  if (LinepoolRegions.empty()) std::vector<LinepoolRegion>().swap(LinepoolRegions);
+  ReadTaken = ReadLeft = ReadTotal = 0;
+  auto reset = [](LinepoolClass& c) {
+    c.reachAtRead = 0;
+    for (size_t i = 0; i < c.slabs.size(); ++i)
+      if (c.slabs[i].present && c.slabs[i].live == 0) ReleaseSlab(c, int32_t(i));
+    while (!c.slabs.empty() && !c.slabs.back().present) c.slabs.pop_back();
+    if (c.slabs.empty()) std::vector<LinepoolSlab>().swap(c.slabs);
+  };
+  reset(LinepoolRecords);
+  for (LinepoolClass& c : LinepoolBuffers) reset(c);
 }

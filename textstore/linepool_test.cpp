@@ -1,11 +1,14 @@
-// The slab pool under line records and buffers: reuse, every slot size, the budget at its end,
-// and the reset.
+// The pools under line records and buffers: the packed record, reuse of freed slots, every
+// size class, the budget at its end, and the reset.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
 #include <vector>
 
+#include "commandloop/testkit/harness.h"
+#include "files/files.h"
+#include "files/testkit/filefixture.h"
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
@@ -37,8 +40,8 @@ class LinepoolTest : public ::testing::Test {
     made.clear();
   }
   static size_t Slabs() {
-    size_t n = 0;
-    for (const LinepoolSize& c : Linepool) n += c.slabs.size();
+    size_t n = LinepoolRecords.presentSlabs;
+    for (const LinepoolClass& c : LinepoolBuffers) n += c.presentSlabs;
     return n;
   }
   // Every column and the end mark of line i hold a byte that names the line.
@@ -53,61 +56,115 @@ class LinepoolTest : public ::testing::Test {
   std::vector<Plinedesc> made;
 };
 
-// Enough lines of one size to fill more than two slabs of its buffers and of the records.
-constexpr size_t Many = 3 * LinepoolSlabBytes / 16;
+// More lines of one size than two slabs hold.
+constexpr size_t Many = 3 * LinepoolSlabSlots;
 
-TEST_F(LinepoolTest, EverySlotSizeHoldsItsObjectsApartAndGivesItsSlabsBack) {
+// The packed fields never reach into each other, at their largest values and at zero.
+TEST_F(LinepoolTest, EveryPackedFieldKeepsItsOwnBits) {
+  using namespace linerec;
+  struct Field {
+    const char* name;
+    void (*set)(Linedesc&, bool full);
+    bool (*holds)(const Linedesc&, bool full);
+  };
+  const Field fields[] = {
+      {"Fwdlink", [](Linedesc& r, bool f) { SetLinkIn(r.fieldBits, FwdAt, f ? SlotMask : 0); },
+       [](const Linedesc& r, bool f) { return LinkIn(r.fieldBits, FwdAt) == (f ? SlotMask : 0); }},
+      {"Backlink", [](Linedesc& r, bool f) { SetLinkIn(r.fieldBits, BackAt, f ? SlotMask - 1 : 0); },
+       [](const Linedesc& r, bool f) { return LinkIn(r.fieldBits, BackAt) == (f ? SlotMask - 1 : 0); }},
+      {"Txt", [](Linedesc& r, bool f) { SetTxtIn(r.fieldBits, f ? 15 : 0, f ? SlotMask : 0); },
+       [](const Linedesc& r, bool f) {
+         return ClassIn(r.fieldBits) == (f ? 15u : 0u) && TxtIn(r.fieldBits) == (f ? SlotMask : 0);
+       }},
+      {"flags", [](Linedesc& r, bool f) {
+         for (uint32_t bit : {LinkedBit, HeadBit, PagebreakBit}) SetFlagIn(r.fieldBits, bit, f);
+       },
+       [](const Linedesc& r, bool f) {
+         for (uint32_t bit : {LinkedBit, HeadBit, PagebreakBit})
+           if (FlagIn(r.fieldBits, bit) != f) return false;
+         return true;
+       }},
+      {"begincol", [](Linedesc& r, bool f) { r.begincol = f ? 255 : 0; },
+       [](const Linedesc& r, bool f) { return r.begincol == (f ? 255 : 0); }},
+      {"endcol", [](Linedesc& r, bool f) { r.endcol = f ? 254 : 0; },
+       [](const Linedesc& r, bool f) { return r.endcol == (f ? 254 : 0); }},
+  };
+  alignas(8) uint8_t store[sizeof(Linedesc)] = {};
+  auto& rec = *reinterpret_cast<Linedesc*>(store);
+  for (bool full : {true, false}) {
+    for (const Field& f : fields) f.set(rec, full);
+    for (const Field& changed : fields) {
+      changed.set(rec, !full);
+      for (const Field& f : fields)
+        EXPECT_EQ(f.holds(rec, &f == &changed ? !full : full), true)
+            << f.name << " after setting " << changed.name << (full ? " empty" : " full");
+      changed.set(rec, full);
+    }
+  }
+  EXPECT_EQ(rec.BuffLen, 15) << "class 0 of the last round: 16 bytes";
+}
+
+TEST_F(LinepoolTest, EverySizeHoldsItsObjectsApartChargesThemExactlyAndGivesItsSlabsBack) {
   for (int buffLen = 15; buffLen <= 255; buffLen += 16) {
-    size_t count = std::max(Many * 16 / size_t(buffLen + 1), 3 * LinepoolSlabBytes / 32);
+    size_t count = Many;
     for (size_t i = 0; i < count; ++i) {
       Plinedesc p = Make(buffLen);
       ASSERT_EQ(p->BuffLen, buffLen);
       Stamp(p, i);
     }
-    EXPECT_GE(MemAllocated() - base, count * (sizeof(Linedesc) + buffLen + 1))
-        << "the budget counts at least what the lines use";
-    EXPECT_LE(MemAllocated() - base, count * (sizeof(Linedesc) + buffLen + 1) + 4 * LinepoolSlabBytes)
-        << buffLen;
-    if (LinepoolSlabs) {
-      EXPECT_GT(Slabs(), 0u) << buffLen;
-    }
-    // Every other line freed and made again: the new ones take the freed slots (the first
-    // lines of a size, allocated alone, go back to the budget).
-    size_t allocated = MemAllocated(), slabs = Slabs();
+    EXPECT_EQ(MemAllocated() - base, count * (sizeof(Linedesc) + buffLen + 1))
+        << "the budget counts what the lines take, no more";
+    // Every other line freed and made again: the new ones take the freed slots.
+    size_t slabs = Slabs();
     for (size_t i = 0; i < count; i += 2) {
       EditDestxtdes(made[i]);
       made[i] = EditMaktxtdes(buffLen);
       Stamp(made[i], i);
     }
-    EXPECT_LE(MemAllocated(), allocated) << buffLen;
     EXPECT_EQ(Slabs(), slabs) << buffLen;
     for (size_t i = 0; i < count; ++i) ASSERT_TRUE(Stamped(made[i], i)) << buffLen << " line " << i;
     FreeAll();
     EXPECT_EQ(MemAllocated(), base) << buffLen;
+    EXPECT_LE(Slabs(), 2u) << buffLen << ": no more than a spare slab each of records and buffers";
+    ResetLinepool();
     EXPECT_EQ(Slabs(), 0u) << buffLen;
   }
 }
 
+// A line made and freed over and over takes its slots again from the same slab, which stays.
+TEST_F(LinepoolTest, ALineMadeAndFreedOverAndOverKeepsItsSlab) {
+  Plinedesc p = Make(20);
+  uint8_t* record = reinterpret_cast<uint8_t*>(p);
+  Ptextline buffer = p->Txt;
+  for (int i = 0; i < 100; ++i) {
+    EditDestxtdes(p);
+    p = EditMaktxtdes(20);
+    ASSERT_EQ(reinterpret_cast<uint8_t*>(p), record);
+    ASSERT_EQ(p->Txt, buffer);
+  }
+  made[0] = p;
+  EXPECT_EQ(Slabs(), 2u);
+}
+
 TEST_F(LinepoolTest, AFreedLineIsMadeAgainInItsOwnSlots) {
-  if (!LinepoolSlabs) GTEST_SKIP() << "every object is allocated alone";
   for (size_t i = 0; i < Many; ++i) Make(40);
   Plinedesc p = made[Many / 2];
   Plinedesc record = p;
   Ptextline buffer = p->Txt;
-  size_t allocated = MemAllocated();
+  std::memset(p->Txt + 1, 'x', size_t(p->BuffLen));
   EditDestxtdes(p);
-  EXPECT_EQ(MemAllocated(), allocated) << "the slots stay in their slabs";
   Plinedesc q = EditMaktxtdes(40);
   EXPECT_EQ(q, record);
   EXPECT_EQ(q->Txt, buffer);
+  EXPECT_EQ(q->Fwdlink, nullptr);
+  EXPECT_EQ(q->Backlink, nullptr);
   EXPECT_EQ(q->Txt[0], ' ');
   EXPECT_EQ(std::string(reinterpret_cast<char*>(q->Txt + 1), q->BuffLen), std::string(47, ' '))
       << "a reused buffer is blank, not the old line's text";
   made[Many / 2] = q;
-  EXPECT_EQ(MemAllocated(), allocated);
 }
 
-// Resizing moves a buffer between slot sizes and keeps its text.
+// Resizing moves a buffer between size classes and keeps its text.
 TEST_F(LinepoolTest, ResizingWalksEverySizeAndKeepsTheText) {
   for (size_t i = 0; i < Many; ++i) Make(0);
   Plinedesc p = made[Many / 3];
@@ -131,13 +188,11 @@ TEST_F(LinepoolTest, TheBudgetEndsWithTheReserveKeptAndNothingTakenByTheRefusal)
   MemSetLimit(base + (size_t(3) << 20));
   for (;;) {
     int n = int(rng() % 256);
-    size_t allocated = MemAllocated();
-    std::vector<size_t> slabs;
-    for (const LinepoolSize& c : Linepool) slabs.push_back(c.slabs.size());
+    size_t allocated = MemAllocated(), slabs = Slabs();
     Plinedesc p = Make(n);
     if (!p) {
       EXPECT_EQ(MemAllocated(), allocated);
-      for (int i = 0; i < LinepoolSizes; ++i) EXPECT_EQ(Linepool[i].slabs.size(), slabs[i]) << i;
+      EXPECT_EQ(Slabs(), slabs);
       break;
     }
     ASSERT_GE(MemMaxAvail(), size_t(4096)) << "after " << made.size() << " lines";
@@ -156,24 +211,6 @@ TEST_F(LinepoolTest, TheBudgetEndsWithTheReserveKeptAndNothingTakenByTheRefusal)
   }
 }
 
-// With too little budget for a slab, a line the reserve allows is still made, alone and at
-// its own size: a slab never turns a line the reserve allows into a refusal.
-TEST_F(LinepoolTest, ANewLineWithoutRoomForASlabIsMadeAlone) {
-  if (!LinepoolSlabs) GTEST_SKIP() << "every object is allocated alone";
-  // Records and 32-byte buffers share one slot size: fill its slabs to the last slot.
-  while (Linepool[1].slabs.empty() || Linepool[1].partial) Make(16);
-  size_t slabs = Slabs();
-  MemSetLimit(MemAllocated() + LinepoolSlabBytes);
-  size_t allocated = MemAllocated();
-  Plinedesc p = Make(16);
-  ASSERT_NE(p, nullptr);
-  EXPECT_EQ(MemAllocated(), allocated + sizeof(Linedesc) + 32);
-  EXPECT_EQ(Slabs(), slabs);
-  EditDestxtdes(p);
-  made.pop_back();
-  EXPECT_EQ(MemAllocated(), allocated);
-}
-
 TEST_F(LinepoolTest, ResetGivesBackTheTextsTheUndoListAndEverySlab) {
   EditMakeWindowPool();
   Pwindesc w = EditCrewindow(2, 24, "NONAME", 1, 1);
@@ -182,9 +219,7 @@ TEST_F(LinepoolTest, ResetGivesBackTheTextsTheUndoListAndEverySlab) {
   Plinedesc last = w->Topline;
   for (size_t i = 0; i < Many; ++i) {
     Plinedesc p = EditMaktxtdes(int(i % 256));
-    p->Backlink = last;
-    p->Fwdlink = nullptr;
-    last->Fwdlink = p;
+    EditLinkLines(last, p, p);
     last = p;
   }
   for (size_t i = 0; i < 300; ++i) {
@@ -196,18 +231,43 @@ TEST_F(LinepoolTest, ResetGivesBackTheTextsTheUndoListAndEverySlab) {
     Undostack = p;
     ++Undocount;
   }
-  if (LinepoolSlabs) {
-    EXPECT_GT(Slabs(), 0u);
-  }
+  EXPECT_GT(Slabs(), 0u);
   ResetTextstore();
   EXPECT_EQ(MemAllocated(), base);
-  EXPECT_TRUE(LinepoolRegions.empty()) << "the pages go back to the system";
-  for (const LinepoolSize& c : Linepool) {
+  EXPECT_EQ(Slabs(), 0u) << "the pages go back to the system";
+  EXPECT_EQ(LinepoolRecords.live, 0u);
+  for (const LinepoolClass& c : LinepoolBuffers) {
     EXPECT_TRUE(c.slabs.empty());
-    EXPECT_EQ(c.partial, nullptr);
     EXPECT_EQ(c.live, 0u);
-    EXPECT_EQ(c.loose, 0u);
   }
+}
+
+// Reading a file, the arenas take huge pages only for 2 MB stretches the text fills: none for a
+// short file, and never one past what the text uses (the resident memory stays the text's).
+TEST(LinepoolReading, TakesHugePagesOnlyForWhatTheTextFills) {
+  ScratchDir dir;
+  std::string big, small;
+  for (int i = 0; i < 400000; ++i) big += "line " + std::to_string(i) + "\n";
+  for (int i = 0; i < 100; ++i) small += "line " + std::to_string(i) + "\n";
+  WriteBytes(dir / "big", big);
+  WriteBytes(dir / "small", small);
+  for (bool large : {false, true}) {
+    StartEditor({.args = {}, .memory = size_t(1) << 30, .startKeys = {}});
+    EditFileRead(dir / (large ? "big" : "small"));
+    const LinepoolClass* classes[LinepoolSizes + 1] = {&LinepoolRecords};
+    for (int k = 0; k < LinepoolSizes; ++k) classes[k + 1] = &LinepoolBuffers[k];
+    for (const LinepoolClass* c : classes) {
+      EXPECT_LE(c->hugeEnd, c->reach) << "a huge page past the text's memory";
+      if (!large) {
+        EXPECT_EQ(c->hugeEnd, 0u) << "a huge page for a short text";
+      }
+    }
+    if (large) {
+      EXPECT_GT(LinepoolRecords.hugeEnd, 0u) << "the records of a 5 MB text fill a stretch";
+      EXPECT_GT(LinepoolBuffers[0].hugeEnd, 0u) << "so do its buffers";
+    }
+  }
+  ResetAllSubsystems();
 }
 
 }  // namespace

@@ -32,12 +32,7 @@ int FirstCol(Plinedesc p) {
 // Block columns are bytes and never point past the buffer.
 uint8_t ClampCol(Plinedesc p, int col) { return uint8_t(std::clamp(col, 1, int(p->BuffLen))); }
 
-void LinkAfter(Plinedesc p, Plinedesc q) {
-  q->Backlink = p;
-  q->Fwdlink = p->Fwdlink;
-  if (p->Fwdlink) p->Fwdlink->Backlink = q;
-  p->Fwdlink = q;
-}
+void LinkAfter(Plinedesc p, Plinedesc q) { EditLinkLines(p, q, q); }
 
 // The cursor went one line down: scroll when it was on the window's last text row.
 void StepDown(Pwindesc w) {
@@ -66,6 +61,9 @@ bool SplitTail(Pwindesc w, Plinedesc p, Plinedesc q, int c) {
   std::memcpy(q->Txt + dest, p->Txt + c, cnt);
   EditSizeline(p, c - 1);  // only ever shrinks; a failure just keeps the larger buffer
   if (p->BuffLen >= c) std::memset(p->Txt + c, ' ', p->BuffLen - c + 1);
+  // A page break split off at column 1 goes down with the text.
+  EditColumn1Changed(p);
+  EditColumn1Changed(q);
   if (p->endcol >= c) {
     if (p == endlineno) {
       endlineno = q;
@@ -189,6 +187,9 @@ void MoveWindowsOff(Plinedesc p) {
 }
 
 void PushUndo(Plinedesc p) {
+  // The list is no text: its lines carry none of a text's bookkeeping.
+  for (uint32_t bit : {linerec::LinkedBit, linerec::HeadBit, linerec::PagebreakBit})
+    linerec::SetFlagIn(p->fieldBits, bit, false);
   while (Undolimit != 0 && Undocount >= Undolimit && Undoend) {
     Plinedesc old = Undoend;
     Undoend = old->Backlink;
@@ -212,6 +213,25 @@ void PushUndo(Plinedesc p) {
 }
 
 bool FormFeedAt1(Plinedesc p) { return p->Txt[1] == FormFeed; }
+
+// Lineno := the cursor's distance from Topline + 1, Topline moving down as far as needed to
+// keep the cursor inside the window; a cursor line above the top line is shown on the first row.
+void RealignWindow(Pwindesc w) {
+  int rows = TextRows(w);
+  w->Lineno = 1;
+  Plinedesc l = w->Topline;
+  for (; l && l != w->Curline && w->Lineno < rows; l = l->Fwdlink) ++w->Lineno;
+  if (l == w->Curline) return;
+  // Not within the window's rows of the top line: below it further down, or above it.
+  if (!l || !EditSameText(w->Curline, w->Topline) ||
+      EditLineNumber(w->Curline) < EditLineNumber(w->Topline)) {
+    w->Topline = w->Curline;
+    w->Lineno = 1;
+    return;
+  }
+  w->Topline = w->Curline;
+  for (w->Lineno = 1; w->Lineno < rows; ++w->Lineno) w->Topline = w->Topline->Backlink;
+}
 
 }  // namespace
 
@@ -321,8 +341,7 @@ bool EditJoinline() {
   if (FormFeedAt1(n)) n->Txt[1] = ' ';
   int count = std::min(int(cur->BuffLen), need) - w->Colno;
   if (count > 0) std::memcpy(cur->Txt + w->Colno, n->Txt + 1, count);
-  cur->Fwdlink = n->Fwdlink;
-  if (n->Fwdlink) n->Fwdlink->Backlink = cur;
+  EditUnlinkLines(n, n);
   if (n == beginlineno) {
     beginlineno = cur;
     cur->begincol = ClampCol(cur, n->begincol + w->Colno - 1);
@@ -347,49 +366,27 @@ void EditDelline(Plinedesc p) {
   PushUndo(p);
 }
 
+// The walk from Topline to Curline is one window high at most: a cursor line further away is
+// found by its line number, and the view put right from there.
 void EditRealign() {
   Pwindesc w = Window1;
   if (!w) return;
   do {
-    w->Lineno = 1;
-    Plinedesc l = w->Topline;
-    while (l && l != w->Curline) {
-      if (w->Lineno == TextRows(w))
-        w->Topline = w->Topline->Fwdlink;
-      else
-        ++w->Lineno;
-      l = l->Fwdlink;
-    }
-    if (!l) {  // the cursor line lay above the top line: show it on the first row
-      w->Topline = w->Curline;
-      w->Lineno = 1;
-    }
+    RealignWindow(w);
     w = w->Fwdlink;
   } while (w && w != Window1);
 }
 
 int64_t EditGenlineno() {
   if (EditEdistat()) return -1;
-  Plinedesc l = Curwin->Curline;
-  int64_t line = 1;
-  while (l->Backlink && !FormFeedAt1(l->Backlink)) {
-    l = l->Backlink;
-    ++line;
-  }
+  int64_t page, line;
+  EditPageOf(Curwin->Curline, page, line);
   if (EditEdistat()) return -1;
-  int64_t above = line - 1;
-  if (l->Backlink) {
-    l = l->Backlink;
-    ++above;
-  }
-  int64_t page = 1;
-  for (; l->Backlink; l = l->Backlink, ++above)
-    if (FormFeedAt1(l)) ++page;
   if (page != pagenumber || line != Curwin->Clineno) {
     pagenumber = page;
     Curwin->Clineno = line;
     Userstatusline(Curwin);
     updstatline = false;
   }
-  return above;
+  return EditLineNumber(Curwin->Curline) - 1;
 }

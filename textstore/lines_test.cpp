@@ -40,6 +40,8 @@ class LinesTest : public ::testing::Test {
     Undolimit = 20;
   }
   void TearDown() override {
+    EXPECT_EQ(EditCheckCounts(), "") << "what the primitives left";
+    EXPECT_EQ(TextRecounts, 0) << "no link was written outside the primitives";
     ResetTextstore();
     MemSetLimit(MemDefaultLimit());
     PlatformSetConsole(nullptr);
@@ -66,6 +68,7 @@ class LinesTest : public ::testing::Test {
       else first = p;
       prev = p;
     }
+    EditNewText(first);
     Curwin->Topline = Curwin->Curline = first;
     Curwin->Lineno = Curwin->Colno = 1;
     Curwin->Clineno = 1;
@@ -485,10 +488,7 @@ TEST_F(LinesTest, JoinOntoAnEmptyLineKeepsTheBlockEndingBeforeTheJoinedText) {
 // ---- EditDelline -------------------------------------------------------------------------
 
 // What a command does before EditDelline: take p out of the text, keeping its own links.
-void Unlink(Plinedesc p) {
-  if (p->Backlink) p->Backlink->Fwdlink = p->Fwdlink;
-  if (p->Fwdlink) p->Fwdlink->Backlink = p->Backlink;
-}
+void Unlink(Plinedesc p) { EditUnlinkLines(p, p); }
 
 TEST_F(LinesTest, DeletingABlockLineMovesTheBlockEnds) {
   struct Case {

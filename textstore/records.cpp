@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "screen/screen.h"
 #include "settings/settings.h"
+#include "textstore/linecount.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -17,9 +18,11 @@ constexpr int MaxFilenameLength = 80;
 
 // Columns 1..n hold text; the end mark and the columns after it are blank. Buffers come in
 // steps of 16, so text of a size the buffer was chosen for leaves fewer than 16 columns after
-// it: one fixed store of 16 blanks at the end covers them.
-Ptextline NewBuffer(int bytes, const uint8_t* text = nullptr, int n = 0) {
-  auto* b = static_cast<Ptextline>(LinepoolAlloc(bytes));
+// it: one fixed store of 16 blanks at the end covers them. nullptr when the system gives no
+// memory at all.
+Ptextline NewBuffer(int bytes, uint32_t& slot, const uint8_t* text = nullptr, int n = 0) {
+  Ptextline b = LinepoolNewBuffer(uint32_t(bytes / 16 - 1), slot);
+  if (!b) return nullptr;
   if (bytes - 1 - n < 16) {
     std::memset(b + bytes - 16, ' ', 16);
     b[0] = ' ';
@@ -42,8 +45,15 @@ Plinedesc EditMaktxtline(const uint8_t* text, int n) {
   if (n > Maxlinelength || n < 0) n = Maxlinelength;
   if (MemMaxAvail() <= size_t(n) + NewLineReserve) return nullptr;
   int bytes = (n / 16 + 1) * 16;
-  auto* p = static_cast<Plinedesc>(LinepoolAlloc(sizeof(Linedesc)));
-  *p = Linedesc{nullptr, nullptr, NewBuffer(bytes, text, len), 0, 0, int16_t(bytes - 1)};
+  Plinedesc p = LinepoolNewRecord();
+  if (!p) return nullptr;
+  uint32_t slot;
+  if (!NewBuffer(bytes, slot, text, len)) {
+    LinepoolFreeRecord(p);
+    return nullptr;
+  }
+  linerec::InitRecord(p->fieldBits, uint32_t(bytes / 16 - 1), slot);
+  MemCharge(sizeof(Linedesc) + size_t(bytes));
   return p;
 }
 
@@ -55,17 +65,26 @@ bool EditSizeline(Plinedesc p, int n) {
   int s = std::min((n + 16) / 16 * 16, Maxlinelength + 1);
   int k = std::min(s - 1, int(p->BuffLen));
   if (MemMaxAvail() < size_t(s) + LineReserve) return false;
-  Ptextline b = NewBuffer(s);
-  std::memcpy(b + 1, p->Txt + 1, k);
-  LinepoolFree(p->Txt, p->BuffLen + 1);
-  p->Txt = b;
-  p->BuffLen = int16_t(s - 1);
+  uint32_t slot;
+  Ptextline b = NewBuffer(s, slot);
+  if (!b) return false;
+  std::memcpy(b + 1, p->Txt + 1, size_t(k));
+  int old = p->BuffLen + 1;
+  LinepoolFreeBuffer(linerec::ClassIn(p->fieldBits), linerec::TxtIn(p->fieldBits));
+  linerec::SetTxtIn(p->fieldBits, uint32_t(s / 16 - 1), slot);
+  MemCharge(size_t(s));
+  MemUncharge(size_t(old));
   return true;
 }
 
 void EditDestxtdes(Plinedesc& p) {
-  if (p->Txt) LinepoolFree(p->Txt, p->BuffLen + 1);
-  LinepoolFree(p, sizeof(Linedesc));
+  EditUncountLine(p);
+  if (p->Txt) {
+    MemUncharge(size_t(p->BuffLen) + 1);
+    LinepoolFreeBuffer(linerec::ClassIn(p->fieldBits), linerec::TxtIn(p->fieldBits));
+  }
+  MemUncharge(sizeof(Linedesc));
+  LinepoolFreeRecord(p);
 }
 
 int TextLenn(const uint8_t* buffer, int len, int& first, int& last) {
@@ -111,6 +130,7 @@ Pwindesc EditCrewindow(int firstRow, int rows, const std::string& name, int line
     Winstack = w;
     return nullptr;
   }
+  EditNewText(l);
   w->Topline = w->Curline = l;
   w->Stream = EditNewstream();
   return w;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "textstore/linerecord.h"
+
 constexpr int Maxlinelength = 255;
 constexpr int Maxmarker = 9;
 
@@ -14,14 +16,8 @@ using Ptextline = uint8_t*;
 
 enum Insflag : uint8_t { Insert = 0, Typeover = 1 };
 
-struct Linedesc {
-  Linedesc* Fwdlink;   // next line; nullptr on the last line
-  Linedesc* Backlink;  // previous line; nullptr on the first line
-  Ptextline Txt;       // BuffLen + 1 bytes
-  uint8_t begincol;    // first column of the line inside the block; 0 outside
-  uint8_t endcol;      // last column of the line inside the block; 0 outside
-  int16_t BuffLen;     // usable columns: always 16k - 1, at most 255
-};
+// Linedesc, the line record (Fwdlink, Backlink, Txt, begincol, endcol, BuffLen), is packed into
+// 13 bytes: see textstore/linerecord.h. Plinedesc is a plain pointer to one.
 using Plinedesc = Linedesc*;
 
 struct Windesc {
@@ -82,7 +78,9 @@ Plinedesc EditMaktxtline(const uint8_t* text, int n);
 // already within 15 columns of n is left alone, mark included; a resized one ends hard (0x20).
 // Above 255 gives 255 columns and true. False for nil or short memory, the line untouched.
 bool EditSizeline(Plinedesc p, int n);
-void EditDestxtdes(Plinedesc& p);             // free buffer and record; neither unlinks nor clears p
+// Frees buffer and record; neither unlinks nor clears p. A line of a counted text leaves its
+// counts (see Counted texts).
+void EditDestxtdes(Plinedesc& p);
 // Scans columns 1..len of buffer (byte 0 is the end mark): first and last non-blank column
 // and last - first + 1; 0, 0, 0 for an all-blank buffer. Only ' ' is blank.
 int TextLenn(const uint8_t* buffer, int len, int& first, int& last);
@@ -99,55 +97,111 @@ uint16_t SetLoByte(uint16_t x, uint8_t b);
 void EditMakeWindowPool();
 
 // ---- Line pool -----------------------------------------------------------------------------
-// Records and buffers are small and many (a large file has millions), and every size they come
-// in is a multiple of 16 up to 256. The pool keeps them in slabs of equal slots, one slab list per
-// size, without the allocator's header and rounding on each. Slabs come from the memory budget
-// whole, and only while a slab still leaves a line's reserve besides it; otherwise, and for the
-// first few objects of a size (a small text does not pin a slab of each size), an object is
-// allocated alone, exactly as big as asked. A failure therefore stays where the reserve checks
-// of EditMaktxtdes and EditSizeline put it. A slab whose last object is freed goes back at once.
-// Built with AddressSanitizer every object is allocated alone, so that use after free and
-// overflows are still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool LinepoolSlabs = false;
-#else
-constexpr bool LinepoolSlabs = true;
-#endif
-constexpr size_t LinepoolSlabBytes = 65536;
-constexpr size_t LinepoolSlotStep = 16;
-constexpr int LinepoolSizes = 16;        // slots of 16, 32, ..., 256 bytes
-constexpr size_t LinepoolLooseBytes = 8192;  // per size, allocated alone before slabs are taken
+// Records and buffers are small and many (a large file has millions), so each comes from a pool
+// of equal slots and is known by its slot number: records from one arena of address space
+// (slot s at RecordBase + 13 * s), buffers from one arena per size class (16, 32, ..., 256
+// bytes). Each arena is cut into slabs of 4096 slots. The budget is charged exactly what each
+// object takes, as if it were allocated alone, so the reserve checks of EditMaktxtdes and
+// EditSizeline decide every refusal. A slab's pages are taken from the system in runs (a page
+// at first, doubling up to LinepoolRunBytes) as its slots are first used, one request for many
+// pages rather than a page fault for each; they go back once the slab is empty and another has
+// emptied since (one empty slab a class is kept, so that a line made and freed over and over
+// costs no pages).
+constexpr size_t LinepoolSlabSlots = size_t(1) << linerec::SlabShift;
+constexpr int LinepoolSizes = linerec::SizeClasses;
+constexpr size_t LinepoolRunBytes = 64 * 1024;
 
-// Slabs are cut from regions of pages taken straight from the system and aligned to their
-// size, so that a large text sits on huge pages: reading one then costs a fraction of the page
-// faults. The budget is charged by the slab, as if each were allocated alone; a region goes back
-// to the system with its last slab. The first region of the pool stays on small pages, so that a
-// small text does not hold a huge page.
-constexpr size_t LinepoolRegionBytes = size_t(2) << 20;
-constexpr int LinepoolSlabsPerRegion = int(LinepoolRegionBytes / LinepoolSlabBytes);
-struct LinepoolRegion {
-  uint8_t* base;
-  uint32_t used;  // bit i: the slab at base + i * LinepoolSlabBytes is handed out
+struct LinepoolSlab {
+  uint32_t free = 0;          // first free slot (pool slot number + 1); 0 = none
+  uint32_t live = 0;          // objects in use
+  uint32_t carved = 0;        // slots handed out at least once (the rest are untouched)
+  uint32_t populated = 0;     // slots from the slab's start whose pages were taken
+  int32_t prev = -1, next = -1;  // neighbours on the list of slabs with a free slot
+  bool partial = false;
+  bool present = false;       // in use: its pages may be resident
 };
-static_assert(LinepoolSlabsPerRegion <= 32);
-extern std::vector<LinepoolRegion> LinepoolRegions;  // by address
-
-struct LinepoolSlab;
-struct LinepoolSize {
-  LinepoolSlab* partial = nullptr;          // slabs with a free slot, most recently freed first
-  std::vector<LinepoolSlab*> slabs;         // every slab, by address: finds an object's slab
-  size_t loose = 0;                         // live objects allocated alone
-  size_t live = 0;                          // live objects in slabs
+struct LinepoolClass {
+  size_t slotBytes = 0;
+  uint8_t* base = nullptr;          // the arena; slab i at base + i * 4096 * slotBytes
+  size_t capacity = 0;              // slots the arena has room for
+  std::vector<LinepoolSlab> slabs;
+  int32_t partial = -1;             // slabs with a free slot, most recently freed first
+  int32_t spare = -1;               // an empty slab kept for the next objects
+  size_t reach = 0;                 // the arena's bytes below this have pages (or had)
+  size_t decided = 0;               // 2 MB stretches below this have their page size chosen
+  size_t reachAtRead = 0;           // reach when the file being read began
+  size_t hugeEnd = 0;               // the end of the last 2 MB stretch taken as a huge page
+  size_t live = 0;                  // objects in use
+  size_t presentSlabs = 0;
 };
-extern LinepoolSize Linepool[LinepoolSizes];
+extern LinepoolClass LinepoolRecords;                // slot 0 is never handed out (nil)
+extern LinepoolClass LinepoolBuffers[LinepoolSizes]; // slot 0 of the smallest: no buffer
 
-// bytes: a multiple of 16 up to 256 comes from the pool; any other size is allocated alone.
-// Never fails: the callers have checked the budget.
-void* LinepoolAlloc(size_t bytes);
-void LinepoolFree(void* p, size_t bytes);  // bytes as allocated
-// Gives back every slab that holds nothing and forgets the counts of sizes that hold nothing.
-// Objects still live elsewhere keep their slab.
+// A record (nullptr when the arena is full; the caller sets every byte of it) and a buffer of
+// 16 * (sizeClass + 1) bytes, its slot number out. Neither is charged to the budget here:
+// EditMaktxtdes and EditSizeline do.
+Linedesc* LinepoolNewRecord();
+uint8_t* LinepoolNewBuffer(uint32_t sizeClass, uint32_t& slot);
+void LinepoolFreeRecord(Linedesc* p);
+void LinepoolFreeBuffer(uint32_t sizeClass, uint32_t slot);
+// While a file is read, the reader says how many of its bytes are still to come (0 at the
+// end). From how much each arena has grown for the bytes read so far the pool foresees how far
+// it will grow, and takes each 2 MB of an arena that the text will fill as one huge page (where
+// the system has them): one page fault instead of 512. A 2 MB stretch the text will not fill
+// keeps to small pages, so that resident memory stays what the text uses.
+void LinepoolExpect(size_t bytesToCome);
+// Gives back every slab that holds nothing (the arenas' address space stays reserved for the
+// next text). Objects still live elsewhere keep their slab.
 void ResetLinepool();
+
+// ---- Counted texts ---------------------------------------------------------------------------
+// Every text keeps its line count and its page breaks (lines with a form feed in column 1)
+// counted, in runs of consecutive lines ("chunks", at most 256 lines each) held in a balanced
+// tree, so that the cursor's line number, its page and line in the page, the scroll bar and the
+// ends of the text are found without walking the text.
+//
+// How code changes a text so that the counts stay right:
+//   1. Lines that are in no text (just made, copies being built, the undo list) are chained by
+//      plain writes to their links.
+//   2. A text's lines are linked and unlinked only through EditLinkLines, EditLinkLinesBefore
+//      and EditUnlinkLines, or the primitives below that use them (EditInsbuf, EditNewLine,
+//      EditJoinline). A plain write to a link of a line inside a text is noticed and costs a
+//      walk over every text at the next count: it stays correct, but slow.
+//   3. Code that writes a form feed into column 1 of a line of a text, or moves one out of
+//      it, calls EditColumn1Changed(line) afterwards. The scheduler does it for every window's
+//      cursor line after each command, so only other lines need it.
+//   4. A text comes to life with EditNewText (a new window's line, a text made up anew). A line
+//      freed by EditDestxtdes leaves the counts: cheaply from the first line on, so a whole text
+//      freed line by line from its start costs nothing more.
+// Lines of texts built by plain writes only (never through EditNewText) are counted by walking
+// them, as before.
+
+// first..: a chain of lines in no text (first->Backlink nil) becomes a counted text.
+void EditNewText(Plinedesc first);
+// Links the chain first..last (lines in no text, chained by their Fwdlink; the outer links
+// need not be set) into p's text right after p, or right before p.
+void EditLinkLines(Plinedesc p, Plinedesc first, Plinedesc last);
+void EditLinkLinesBefore(Plinedesc p, Plinedesc first, Plinedesc last);
+// Takes first..last (consecutive lines of one text) out of it: first's Backlink and last's
+// Fwdlink still name their old neighbours afterwards, as EditDelline expects.
+void EditUnlinkLines(Plinedesc first, Plinedesc last);
+// p's column 1 may have changed: its page-break count follows.
+void EditColumn1Changed(Plinedesc p);
+// Queries on p's text.
+int64_t EditLineNumber(Plinedesc p);            // 1 for the first line
+int64_t EditLineCount(Plinedesc p);             // lines in p's text
+Plinedesc EditFirstLine(Plinedesc p);
+Plinedesc EditLastLine(Plinedesc p);
+Plinedesc EditLineAt(Plinedesc p, int64_t n);   // line n of p's text; its last line past the end
+bool EditSameText(Plinedesc p, Plinedesc q);
+// The page of p (pages end with a form-feed line; one on the first line of the text ends none)
+// and its line within that page: the figures of the status line.
+void EditPageOf(Plinedesc p, int64_t& page, int64_t& lineInPage);
+// How often the counts had to walk every text since the reset (a plain link write, rule 2).
+extern int64_t TextRecounts;
+// For tests: every kept count of every window's text against a walk over its lines; "" when
+// they agree, else what differs.
+std::string EditCheckCounts();
 
 // ---- Line primitives -----------------------------------------------------------------------
 // Every primitive keeps the list well linked, each window's Topline and Curline valid, and the
@@ -188,6 +242,6 @@ void EditRealign();
 // The scheduler's idle step: page of the cursor line (a form-feed line in column 1 ends its
 // page; one on the first line of the text starts none) and the line within it, into pagenumber
 // and Curwin->Clineno; the status line is redrawn when either changed. Gives way to a waiting key.
-// The result is the count of lines before the cursor line, which the walk passes anyway; -1
-// when it gave way first.
+// Both come from the counts (EditPageOf), not from a walk. The result is the count of lines
+// before the cursor line, for the scroll bar; -1 when it gave way first.
 int64_t EditGenlineno();

@@ -1,6 +1,7 @@
 // The text store's globals in one place, the window pool, and the reset that tests start from.
 #include <vector>
 
+#include "textstore/linecount.h"
 #include "textstore/textstore.h"
 
 Pwindesc Window1 = nullptr;
@@ -16,9 +17,6 @@ int64_t pagenumber = 1;
 Plinedesc Undostack = nullptr, Undoend = nullptr;
 int Undocount = 0;
 int Undolimit = 0;
-
-LinepoolSize Linepool[LinepoolSizes];
-std::vector<LinepoolRegion> LinepoolRegions;
 
 constexpr int WindowPoolSize = 4;
 
@@ -39,7 +37,7 @@ bool Seen(const std::vector<T>& seen, T x) {
   return false;
 }
 
-// Frees the whole line list that `any` belongs to.
+// Frees the whole line list that `any` belongs to, from its first line on.
 void FreeText(Plinedesc any) {
   Plinedesc p = any;
   while (p->Backlink) p = p->Backlink;
@@ -90,5 +88,6 @@ void ResetTextstore() {
   Undoend = nullptr;
   Undocount = 0;
   Undolimit = 0;
+  ResetLineCounts();
   ResetLinepool();
 }

@@ -205,6 +205,7 @@ void ReplaceText(Pwindesc w, const std::vector<std::string>& lines) {
     else first = q;
     prev = q;
   }
+  EditNewText(first);
   w->Topline = w->Curline = first;
   w->Lineno = 1;
   w->Colno = 1;
