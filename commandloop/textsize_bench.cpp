@@ -115,3 +115,13 @@ static void BM_KeyJump(benchmark::State& state) {
   Type("{^K}h");
 }
 BENCHMARK(BM_KeyJump)->Apply(JumpSizes);
+
+// Marking a block: its begin (F7) and its end (F8) a few lines below, then ^K H to hide it,
+// at line 1 and near the end of the text.
+static void BM_KeyBlockMarks(benchmark::State& state) {
+  Place(state);
+  for (auto _ : state) {
+    Type("{F7}{Down}{Down}{F8}{Up}{Up}{^K}h");
+  }
+}
+BENCHMARK(BM_KeyBlockMarks)->Apply(Sizes);
