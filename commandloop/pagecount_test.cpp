@@ -1,11 +1,9 @@
-// The page and line on the status line, and the elevator, after the commands that add, remove
-// or change lines in numbers (a file read in, blocks between windows, replacements, reformat,
-// macros): what the user sees against a count by hand over the text, and the kept counts
-// against a walk.
+// The page and line on the status line, and the elevator, after sessions of commands that add,
+// remove or change lines in numbers (a file read in, blocks within and between windows, deletes
+// and undo, reformat, repagination, macros, the elevator dragged): what the user sees against a
+// count by hand over the text, and the kept counts against a walk.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -110,7 +108,6 @@ TEST_P(PageCounts, StatusLineAndElevatorFollowTheText) {
   for (size_t i = 1; i < parts.size(); ++i) steps.push_back({[] {}, parts[i]});
   RunWithSteps(parts[0], steps);
   EXPECT_TRUE(FiguresRight()) << GetParam().what;
-  if (std::getenv("DUMP")) for (int r = 1; r <= 25; ++r) std::printf("%2d|%s\n", r, VideoRowBytes(r).c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(
