@@ -10,6 +10,8 @@
 #include "commandloop/testkit/harness.h"
 #include "files/testkit/filefixture.h"
 #include "files/windows.h"
+#include "printing/printing.h"
+#include "printing/testkit/printfixture.h"
 #include "screen/screen.h"
 #include "textstore/textstore.h"
 
@@ -144,4 +146,25 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+}  // namespace
+
+namespace {
+// A form letter of several pages merged with every record of a data file, and printed to a
+// file: the window shows the letter again, counted as it was.
+TEST(PageCountsPrinting, MailMergeAndPrintingLeaveTheLetterCounted) {
+  ScratchDir dir;
+  Lines letter;
+  for (int i = 1; i <= 200; ++i) letter.push_back(i % 9 == 0 ? "\f" : "Dear |1, line " + std::to_string(i));
+  WriteBytes(dir / "letter.txt", FileOf(letter));
+  WriteBytes(dir / "data.csv", "Ann\r\n\"\f\"\r\nBo\r\n");
+  StartForPrinting({""}, {20, 0, 0});
+  Type("{^K}q" + dir / "letter.txt" + "{Enter}{^O}n100{Enter}");
+  ASSERT_TRUE(FiguresRight());
+  Keys(dir / "data.csv" + "{Enter}P{Pause}C");
+  MailMerge();
+  FinishPrinting();
+  Type("");
+  EXPECT_EQ(TextLines().size(), letter.size());
+  EXPECT_TRUE(FiguresRight());
+}
 }  // namespace
