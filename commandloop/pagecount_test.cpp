@@ -100,6 +100,7 @@ TEST_P(PageCounts, StatusLineAndElevatorFollowTheText) {
   start.args = {dir / "other.txt"};
   StartEditor(start);
   ASSERT_TRUE(FiguresRight());
+  int64_t recounts = TextRecounts;
   // After a "|" the editor waits with a box up, as a user waits before answering it.
   std::vector<std::string> parts;
   for (size_t from = 0, bar; from <= keys.size(); from = bar + 1) {
@@ -110,6 +111,7 @@ TEST_P(PageCounts, StatusLineAndElevatorFollowTheText) {
   for (size_t i = 1; i < parts.size(); ++i) steps.push_back({[] {}, parts[i]});
   RunWithSteps(parts[0], steps);
   EXPECT_TRUE(FiguresRight()) << GetParam().what;
+  EXPECT_EQ(TextRecounts, recounts) << "a link written outside the primitives made every text count again";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -138,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
         Session{"a macro adding page breaks", "{Alt-M}{^J}{Down}{Down}{Alt-M}1{Enter}Pb{Enter}{^O}n30{Enter}{Alt-1}{Alt-1}{Alt-1}"},
         Session{"the elevator let go lower on the bar", "{Press 80 4}{Release 80 13}"},
         Session{"repaginated, breaks moved", "{^O}n100{Enter}{Ctrl-F9}{Enter}{Pause}{Down}{Down}{Enter}{Pause}{Up}{Enter}{Pause}{Esc}"},
+        Session{"another file opened from the directory list", "{^O}n50{Enter}{F4}|DIR/p*.txt{Enter}|{Enter}{^O}n30{Enter}"},
+        Session{"the second window closed after a copy into it",
+                "{^O}n20{Enter}{F7}{^O}n60{Enter}{F8}{^O}oDIR/paged.txt{Enter}{Ctrl-F7}{^O}y|y"},
+        Session{"WordStar text made plain", "{^O}n100{Enter}{^Q}w"},
         Session{"page breaks typed and taken out", "{^O}n100{Enter}{^J}{^J}{Up}{^Y}{Up}{Home}{Del}{Up}{^P}{^L}"}),
     [](const auto& info) {
       std::string n = info.param.what;
@@ -160,11 +166,13 @@ TEST(PageCountsPrinting, MailMergeAndPrintingLeaveTheLetterCounted) {
   StartForPrinting({""}, {20, 0, 0});
   Type("{^K}q" + dir / "letter.txt" + "{Enter}{^O}n100{Enter}");
   ASSERT_TRUE(FiguresRight());
+  int64_t recounts = TextRecounts;
   Keys(dir / "data.csv" + "{Enter}P{Pause}C");
   MailMerge();
   FinishPrinting();
   Type("");
   EXPECT_EQ(TextLines().size(), letter.size());
   EXPECT_TRUE(FiguresRight());
+  EXPECT_EQ(TextRecounts, recounts);
 }
 }  // namespace
