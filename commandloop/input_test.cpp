@@ -131,6 +131,20 @@ TEST(TypeAhead, AbortKeyDuringAPrefixShowsTheMessageAndCancels) {
   EXPECT_FALSE(Abortcmd) << "the next command step clears it";
 }
 
+TEST(TypeAhead, AbortKeyInAPromptCancelsThePromptAsEscWould) {
+  // A number, a text and a yes/no prompt: after "Command aborted" the keys go to the text.
+  for (const char* opener : {"{^O}n", "{F5}ab", "{F3}", "{^K}m"}) {
+    SCOPED_TRACE(opener);
+    StartEditor();
+    SetText({"one", "two"});
+    EditChangeFlag = true;
+    Type(std::string(opener) + "{^U}{Esc}{Pause}x");
+    EXPECT_FALSE(Rundown);
+    EXPECT_EQ(TextLines(), (std::vector<std::string>{"xone", "two"}));
+    EXPECT_EQ(Curwin->Clineno, 1);
+  }
+}
+
 TEST(TypeAhead, SecondKeyOfAPrefixIgnoresCaseAndControl) {
   for (const char* script : {"{^K}x", "{^K}X", "{^K}{^X}", "{Alt-X}"}) {
     StartEditor();
