@@ -235,7 +235,9 @@ void ReadInto(const std::string& name) {
   }
   DosStampOfHandle(f, LastRead.form.disk);
   int64_t size = 0;
-  if (DosFileSize(f, size) == 0 && size == 0) {
+  // A pipe's size is always 0, whatever its writer sends.
+  bool pipe = DosIsPipe(f);
+  if (!pipe && DosFileSize(f, size) == 0 && size == 0) {
     LastRead.form.lfOnly = true;
     LastRead.form.wasEmpty = true;
     if (int closed = DosClose(f)) ErrorCheck(closed);
@@ -289,7 +291,7 @@ void ReadInto(const std::string& name) {
 
   size_t held = 0, cutOff = 0;
   uint8_t cutOffBytes[MostCutOff];
-  bool done = r.message != 0;
+  bool done = r.message != 0, anyData = false;
   // The line pool foresees from the bytes still to come how much memory the text will take.
   size_t toCome = size_t(std::max<int64_t>(size, 0));
   LinepoolExpect(toCome);
@@ -298,7 +300,12 @@ void ReadInto(const std::string& name) {
     if (Abortcmd) break;
     std::memcpy(chunk, cutOffBytes, cutOff);
     size_t got = 0;
-    int err = DosReadBlock(f, chunk + cutOff, bufSize - cutOff, got);
+    int err = DosReadWaiting(f, chunk + cutOff, bufSize - cutOff, got, [] {
+      EditKeypressed();  // ^U ends the wait for a pipe's writer
+      return Abortcmd;
+    });
+    if (err == DosReadGaveUp) break;
+    anyData |= got > 0;
     if (err != 0) {
       r.message = err;
       break;
@@ -350,6 +357,8 @@ void ReadInto(const std::string& name) {
   MemFree(buf, LookAhead + bufSize);
   int closed = DosClose(f);
   Report(r, utf8, scanned && scan.valid && scan.multibyte && !scan.convertible);
+  // A pipe whose writer sent nothing is an empty file.
+  if (pipe && !anyData && !r.message && !Abortcmd) LastRead.form.wasEmpty = true;
   w->Topline = topline;
   w->Curline = curline;
   w->Colno = colno;

@@ -1,7 +1,10 @@
 // The file reader: byte fixtures of the format's corners, chunk boundaries, where the lines go,
 // names, ^U, the memory budget, ^K R and ^Q W.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 
@@ -147,6 +150,32 @@ TEST(ReadErrors, MissingFileAndMissingDirectoryShowTheirMessages) {
   ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
   EditFileRead(dir / "pipe");  // no writer: nothing to read, and no wait for one
   EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
+}
+
+// A pipe (a shell's <(command), a named pipe) has no size: what its writer sends is read,
+// however slowly it comes, up to the writer's end.
+TEST(ReadPipes, WhatTheWriterSendsIsReadEvenWithPausesBetween) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(p[0]);
+    if (write(p[1], "one\r\ntw", 7) != 7) _exit(1);
+    usleep(300000);  // the reader finds nothing there for a while
+    if (write(p[1], "o\r\n", 3) != 3) _exit(1);
+    _exit(0);
+  }
+  close(p[1]);
+  std::string name = "/dev/fd/" + std::to_string(p[0]);
+  StartEditor();
+  EditFileRead(name);
+  close(p[0]);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(IOSave, 0);
+  EXPECT_EQ(Curwin->Filename, name);
 }
 
 TEST(ReadErrors, MessageWaitsOnScreen) {
