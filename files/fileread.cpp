@@ -29,6 +29,10 @@ constexpr int NoMemory = 35, TooBig = 40, ReadError = 100;
 // What a save would change, named at load.
 constexpr int TrailingBlanks = 245, LongLines = 246, CrOnlyEnds = 247, MixedEnds = 248,
               SoftToHard = 249, EndMarkDropped = 250, DataAfterEndMark = 251;
+// Data after a ^Z read with ^K R: the text keeps its name, as its own file was not cut short.
+constexpr int DataAfterEndMarkInserted = 223;
+// ^K R is reading: the file goes into a text that is not its own.
+bool readingBlock = false;
 
 struct ReadState {
   // Lines read but not yet in the text: they go in together after each piece of the file,
@@ -201,7 +205,7 @@ void AfterEndMark(DosHandle f, ReadState& r, const uint8_t* rest, size_t n, uint
   for (;;) {
     for (size_t i = 0; i < n; ++i) {
       if (rest[i] != CtrlZ) {
-        r.message = DataAfterEndMark;
+        r.message = readingBlock ? DataAfterEndMarkInserted : DataAfterEndMark;
         return;
       }
     }
@@ -401,6 +405,10 @@ void ReadBlock() {
     EdFastWrite("Reading the file. Please wait", 12, 3, WLowColor >> 8);
     // Read into an empty text, the file becomes the text: a save writes it the file's way.
     bool empty = TextIsEmpty(Curwin);
+    struct Reading {
+      Reading() { readingBlock = true; }
+      ~Reading() { readingBlock = false; }  // also when a test's key script runs out
+    } reading;
     EditFileRead(answer);
     if (empty && !LastRead.partial) {
       FileForm.lfOnly = LastRead.form.lfOnly;

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "commandloop/input.h"
+#include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
 #include "files/files.h"
 #include "files/testkit/filefixture.h"
@@ -242,6 +243,24 @@ TEST(ReadBlockCommand, CtrlKRReadsTheNamedFileAfterTheCursorLine) {
   // The prompt offers the name again; Esc reads nothing.
   Type("{^K}r{Esc}");
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"old", "new"}));
+}
+
+// Data after a ^Z in a file read into a text with ^K R: the text keeps its name (its own file
+// is not the one cut short), and the message does not say otherwise.
+TEST(ReadBlockCommand, DataAfterCtrlZIsNamedWithoutUnnamingTheText) {
+  ScratchDir dir;
+  WriteBytes(dir / "part", "kept\r\n\x1a" "lost\r\n");
+  StartEditor();
+  SetText({"old"});
+  WorkFilename = dir / "mine.txt";
+  NoWorkfile = false;
+  std::string shown;
+  RunWithSteps("{^K}r" + dir.path + "/part{Enter}",
+               {{[&] { shown = VideoRowBytes(1); }, "{Esc}"}});
+  EXPECT_EQ(shown.substr(0, 35), "Data after ^Z not read - Press ESC ");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"old", "kept"}));
+  EXPECT_EQ(WorkFilename, dir / "mine.txt");
+  EXPECT_FALSE(NoWorkfile);
 }
 
 TEST(ReadBlockCommand, PromptLooksAsDesigned) {
