@@ -316,6 +316,26 @@ TEST(FileNames, BackupNameKeepsTheWholeName) {
                {"/d/a.c", "/d/a.c.BAK"},              {"/d/.profile", "/d/.profile.BAK"}};
   for (auto& c : cases) EXPECT_EQ(BackupName(c.in), c.out) << c.in;
 }
+
+// A file name holds at most 255 bytes: a longer backup name keeps the name's start, cut on a
+// letter's edge, and a mark made from the whole name, so that long names that differ only at
+// their end still get backups of their own.
+TEST(FileNames, BackupOfANameTooLongForTheSuffixFitsAndStaysItsOwn) {
+  std::string ab = "/d/" + std::string(251, 'a') + "b", ac = "/d/" + std::string(251, 'a') + "c";
+  std::string utf8 = "/d/" + std::string(250, 'x') + "\xc3\xa9\xc3\xa9";
+  for (const std::string& name : {ab, ac, utf8}) {
+    std::string backup = BackupName(name);
+    EXPECT_EQ(backup.substr(0, 3), "/d/");
+    EXPECT_LE(backup.size() - 3, 255u);
+    EXPECT_EQ(backup.substr(backup.size() - 4), ".BAK");
+    EXPECT_EQ(BackupName(name), backup);  // always the same
+    std::string kept = backup.substr(3, backup.find('~', 3) - 3);
+    EXPECT_EQ(name.substr(3, kept.size()), kept);
+  }
+  EXPECT_NE(BackupName(ab), BackupName(ac));
+  std::string cut = BackupName(utf8);
+  EXPECT_NE(uint8_t(cut[cut.find('~') - 1]), 0xC3);  // not in the middle of the é
+}
 }  // namespace
 
 // Names are bytes on disk (UTF-8) and letters on the screen, both ways.
