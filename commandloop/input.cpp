@@ -28,6 +28,7 @@ uint16_t keycount = 0;
 namespace {
 constexpr uint8_t AbortKey = 21;  // ^U: never enters the queue
 constexpr uint8_t EnterKey = 13;
+constexpr uint8_t EscKey = 27;
 constexpr uint8_t NoOperation = 255;
 constexpr int MaxCodesPerKey = 2;  // a prefix and its code
 constexpr uint8_t AltAScan = 0x1E;
@@ -213,6 +214,9 @@ void EditWaitForKey() { BiosWaitForKey(PrintWaitMs()); }
 // A left-button release answers as Enter while mouseenabled, taking nothing from the queue.
 // The wheel means nothing here: its notches are let go as they come.
 uint8_t ReadChar() {
+  // ^U typed while this read waits shows "Command aborted" from inside the poll; the prompt or
+  // box waiting here then gets Esc, so that what the message says is what happens.
+  const bool abortedBefore = Abortcmd;
   for (;;) {
     if (mouseenabled) {
       int x, y;
@@ -224,6 +228,7 @@ uint8_t ReadChar() {
     }
     discardmouseinput();
     if (!QueueEmpty() || EditKeypressed()) break;
+    if (Abortcmd && !abortedBefore) return EscKey;
     EditWaitForKey();
   }
   return EditGetinput();

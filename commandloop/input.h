@@ -35,6 +35,7 @@ uint8_t EditGetinput();
 // Played input (a macro): the codes, 254 as Enter, go into the queue ahead of the codes waiting
 // there, and count as played. When they do not all fit, message 21 and none is queued.
 void EditUserpush(const std::string& s);
+// One code for a prompt or box; Esc when ^U aborted the command while it waited.
 uint8_t ReadChar();
 uint8_t EditCtrlChar();
 uint8_t SecondChar(const std::string& prompt);

@@ -5,6 +5,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
+#include "screen/menustate.h"
 #include "settings/macros.h"
 #include "textstore/textstore.h"
 
@@ -129,6 +130,22 @@ TEST(TypeAhead, AbortKeyDuringAPrefixShowsTheMessageAndCancels) {
   EXPECT_FALSE(Rundown);
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"x"}));
   EXPECT_FALSE(Abortcmd) << "the next command step clears it";
+}
+
+TEST(TypeAhead, AbortKeyInAPromptCancelsThePromptAsEscWould) {
+  // A number, a text and a yes/no prompt, and the menus: after "Command aborted" the keys go
+  // to the text.
+  for (const char* opener : {"{^O}n", "{F5}ab", "{F3}", "{^K}m", "{F10}", "{F10}f", "{F1}"}) {
+    SCOPED_TRACE(opener);
+    StartEditor();
+    SetText({"one", "two"});
+    EditChangeFlag = true;
+    Type(std::string(opener) + "{^U}{Esc}{Pause}x");
+    EXPECT_FALSE(Rundown);
+    EXPECT_EQ(TextLines(), (std::vector<std::string>{"xone", "two"}));
+    EXPECT_EQ(Curwin->Clineno, 1);
+    EXPECT_FALSE(pulldown);
+  }
 }
 
 TEST(TypeAhead, SecondKeyOfAPrefixIgnoresCaseAndControl) {

@@ -207,8 +207,8 @@ std::vector<HelpScreen> MakeScreens() {
       {14, "                      Checking Spelling"},
       {16, " Spell check (^KL) checks the marked block or, without one,"},
       {17, " the document from the cursor on. Each word not found in the"},
-      {18, " dictionaries is shown with suggestions to choose from. Any"},
-      {19, " key cancels the check (Esc when it runs from a menu)."},
+      {18, " dictionaries is lit with a menu of ways to fix it; Esc there"},
+      {19, " stops the check, and so does Y to the question a key asks."},
       {21, " ^KE puts the block on the system clipboard (in terminals and"},
       {22, " tmux that take OSC 52). A mouse drag marks a block; Shift"},
       {23, " with the mouse selects in the terminal itself instead."},
@@ -278,13 +278,14 @@ std::vector<HelpScreen> MakeScreens() {
   }};
   s[HelpMacro] = {"Macro commands", 1, 4, 50, 19, {
       {5, "                  Macros"},
-      {7, " Alt-M starts recording a macro of up to 253"},
-      {8, " keystrokes; Alt-M again ends the recording"},
-      {9, " and asks for a key number 0-9 and a name."},
-      {11, " Alt and the number (Alt-0 .. Alt-9) plays the"},
-      {12, " macro. Save macros writes them to a file."},
-      {14, " Tambrel loads TAM.MAC when it starts and runs"},
-      {15, " the macro on Alt-0 at once if it is defined."},
+      {7, " Alt-M starts recording a macro of up to 252"},
+      {8, " keys (a function or Alt key counts two);"},
+      {9, " Alt-M again ends the recording and asks for"},
+      {10, " a key number 0-9 and a name."},
+      {12, " Alt and the number (Alt-0 .. Alt-9) plays the"},
+      {13, " macro. Save macros writes them to a file."},
+      {15, " Tambrel loads TAM.MAC when it starts and runs"},
+      {16, " the macro on Alt-0 at once if it is defined."},
   }};
   return s;
 }

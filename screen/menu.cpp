@@ -180,7 +180,10 @@ void ExitFromSubmenu(int Width) {
 // The keys the mouse stands for are recorded as if typed: the menu opens in the same state
 // each time (the first entry, a list on its first item), so a macro replays them exactly.
 int Getinput(int Width) {
+  const bool abortedBefore = Abortcmd;
   for (;;) {
+    // ^U caught by the poll below ("Command aborted") leaves the menu, as a click outside it does.
+    if (Abortcmd && !abortedBefore) exitsignal = true;
     if (exitsignal) {
       MacroTap(Esc);
       return Esc;
@@ -188,6 +191,7 @@ int Getinput(int Width) {
     // A code already in the type-ahead queue comes first; the keyboard is polled only for the
     // next one, so keys typed after it stay there for a command that reads the keyboard itself.
     if (Circin == Circout && !EditKeypressed()) {
+      if (Abortcmd && !abortedBefore) continue;
       int m = MenuMouseKey(Width);
       if (m >= 0) {
         MacroTap(uint8_t(m));
