@@ -155,9 +155,43 @@ def test_more_than_two_files_are_refused():
     assert "usage: tam" in err, err
 
 
+def test_a_pipe_shows_what_its_writer_sends():
+    """tam NAMED-PIPE with a writer waiting on it (mkfifo p; cmd > p & tam p), and a shell's
+    <(command) (an inherited pipe): the text is what was written, slowly or at once."""
+    import subprocess
+    work = tempfile.mkdtemp()
+    try:
+        fifo = os.path.join(work, "p")
+        os.mkfifo(fifo)
+        writer = subprocess.Popen(["sh", "-c", "printf 'from the pipe\\nline 2\\n' > " + fifo])
+        tam = Tam(BINARY, [fifo])
+        try:
+            tam.wait_for("from the pipe")
+            assert tam.row(4).startswith("line 2"), tam.dump()
+            assert writer.wait(5) == 0
+        finally:
+            tam.close()
+            writer.kill()
+        r, w = os.pipe()
+        os.set_inheritable(r, True)
+        writer = subprocess.Popen(["sh", "-c", "echo first; sleep 0.5; echo second"], stdout=w)
+        os.close(w)
+        tam = Tam(BINARY, ["/dev/fd/%d" % r])
+        os.close(r)
+        try:
+            tam.wait_for("second")
+            assert tam.row(3).startswith("first"), tam.dump()
+        finally:
+            tam.close()
+            writer.wait(5)
+    finally:
+        shutil.rmtree(work)
+
+
 if __name__ == "__main__":
     run_tests([test_open_edit_save_keeps_a_backup,
                test_new_file_is_created_on_saving,
                test_second_window_shows_another_file,
                test_two_files_open_one_in_each_window,
-               test_more_than_two_files_are_refused])
+               test_more_than_two_files_are_refused,
+               test_a_pipe_shows_what_its_writer_sends])

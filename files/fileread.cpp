@@ -29,6 +29,10 @@ constexpr int NoMemory = 35, TooBig = 40, ReadError = 100;
 // What a save would change, named at load.
 constexpr int TrailingBlanks = 245, LongLines = 246, CrOnlyEnds = 247, MixedEnds = 248,
               SoftToHard = 249, EndMarkDropped = 250, DataAfterEndMark = 251;
+// Data after a ^Z read with ^K R: the text keeps its name, as its own file was not cut short.
+constexpr int DataAfterEndMarkInserted = 223;
+// ^K R is reading: the file goes into a text that is not its own.
+bool readingBlock = false;
 
 struct ReadState {
   // Lines read but not yet in the text: they go in together after each piece of the file,
@@ -201,7 +205,7 @@ void AfterEndMark(DosHandle f, ReadState& r, const uint8_t* rest, size_t n, uint
   for (;;) {
     for (size_t i = 0; i < n; ++i) {
       if (rest[i] != CtrlZ) {
-        r.message = DataAfterEndMark;
+        r.message = readingBlock ? DataAfterEndMarkInserted : DataAfterEndMark;
         return;
       }
     }
@@ -235,7 +239,9 @@ void ReadInto(const std::string& name) {
   }
   DosStampOfHandle(f, LastRead.form.disk);
   int64_t size = 0;
-  if (DosFileSize(f, size) == 0 && size == 0) {
+  // A pipe's size is always 0, whatever its writer sends.
+  bool pipe = DosIsPipe(f);
+  if (!pipe && DosFileSize(f, size) == 0 && size == 0) {
     LastRead.form.lfOnly = true;
     LastRead.form.wasEmpty = true;
     if (int closed = DosClose(f)) ErrorCheck(closed);
@@ -289,7 +295,7 @@ void ReadInto(const std::string& name) {
 
   size_t held = 0, cutOff = 0;
   uint8_t cutOffBytes[MostCutOff];
-  bool done = r.message != 0;
+  bool done = r.message != 0, anyData = false;
   // The line pool foresees from the bytes still to come how much memory the text will take.
   size_t toCome = size_t(std::max<int64_t>(size, 0));
   LinepoolExpect(toCome);
@@ -298,7 +304,12 @@ void ReadInto(const std::string& name) {
     if (Abortcmd) break;
     std::memcpy(chunk, cutOffBytes, cutOff);
     size_t got = 0;
-    int err = DosReadBlock(f, chunk + cutOff, bufSize - cutOff, got);
+    int err = DosReadWaiting(f, chunk + cutOff, bufSize - cutOff, got, [] {
+      EditKeypressed();  // ^U ends the wait for a pipe's writer
+      return Abortcmd;
+    });
+    if (err == DosReadGaveUp) break;
+    anyData |= got > 0;
     if (err != 0) {
       r.message = err;
       break;
@@ -350,6 +361,8 @@ void ReadInto(const std::string& name) {
   MemFree(buf, LookAhead + bufSize);
   int closed = DosClose(f);
   Report(r, utf8, scanned && scan.valid && scan.multibyte && !scan.convertible);
+  // A pipe whose writer sent nothing is an empty file.
+  if (pipe && !anyData && !r.message && !Abortcmd) LastRead.form.wasEmpty = true;
   w->Topline = topline;
   w->Curline = curline;
   w->Colno = colno;
@@ -392,6 +405,10 @@ void ReadBlock() {
     EdFastWrite("Reading the file. Please wait", 12, 3, WLowColor >> 8);
     // Read into an empty text, the file becomes the text: a save writes it the file's way.
     bool empty = TextIsEmpty(Curwin);
+    struct Reading {
+      Reading() { readingBlock = true; }
+      ~Reading() { readingBlock = false; }  // also when a test's key script runs out
+    } reading;
     EditFileRead(answer);
     if (empty && !LastRead.partial) {
       FileForm.lfOnly = LastRead.form.lfOnly;

@@ -1,11 +1,15 @@
 // The file reader: byte fixtures of the format's corners, chunk boundaries, where the lines go,
 // names, ^U, the memory budget, ^K R and ^Q W.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <random>
 
 #include "commandloop/input.h"
+#include "commandloop/spine.h"
 #include "commandloop/testkit/harness.h"
 #include "files/files.h"
 #include "files/testkit/filefixture.h"
@@ -149,6 +153,32 @@ TEST(ReadErrors, MissingFileAndMissingDirectoryShowTheirMessages) {
   EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
 }
 
+// A pipe (a shell's <(command), a named pipe) has no size: what its writer sends is read,
+// however slowly it comes, up to the writer's end.
+TEST(ReadPipes, WhatTheWriterSendsIsReadEvenWithPausesBetween) {
+  int p[2];
+  ASSERT_EQ(pipe(p), 0);
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(p[0]);
+    if (write(p[1], "one\r\ntw", 7) != 7) _exit(1);
+    usleep(300000);  // the reader finds nothing there for a while
+    if (write(p[1], "o\r\n", 3) != 3) _exit(1);
+    _exit(0);
+  }
+  close(p[1]);
+  std::string name = "/dev/fd/" + std::to_string(p[0]);
+  StartEditor();
+  EditFileRead(name);
+  close(p[0]);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(IOSave, 0);
+  EXPECT_EQ(Curwin->Filename, name);
+}
+
 TEST(ReadErrors, MessageWaitsOnScreen) {
   ScratchDir dir;
   StartEditor();
@@ -215,6 +245,24 @@ TEST(ReadBlockCommand, CtrlKRReadsTheNamedFileAfterTheCursorLine) {
   EXPECT_EQ(TextLines(), (std::vector<std::string>{"old", "new"}));
 }
 
+// Data after a ^Z in a file read into a text with ^K R: the text keeps its name (its own file
+// is not the one cut short), and the message does not say otherwise.
+TEST(ReadBlockCommand, DataAfterCtrlZIsNamedWithoutUnnamingTheText) {
+  ScratchDir dir;
+  WriteBytes(dir / "part", "kept\r\n\x1a" "lost\r\n");
+  StartEditor();
+  SetText({"old"});
+  WorkFilename = dir / "mine.txt";
+  NoWorkfile = false;
+  std::string shown;
+  RunWithSteps("{^K}r" + dir.path + "/part{Enter}",
+               {{[&] { shown = VideoRowBytes(1); }, "{Esc}"}});
+  EXPECT_EQ(shown.substr(0, 35), "Data after ^Z not read - Press ESC ");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{"old", "kept"}));
+  EXPECT_EQ(WorkFilename, dir / "mine.txt");
+  EXPECT_FALSE(NoWorkfile);
+}
+
 TEST(ReadBlockCommand, PromptLooksAsDesigned) {
   StartEditor();
   Keys("{^K}r");
@@ -267,6 +315,26 @@ TEST(FileNames, BackupNameKeepsTheWholeName) {
                {"/d.x/README", "/d.x/README.BAK"},    {"/d/a.b.c", "/d/a.b.c.BAK"},
                {"/d/a.c", "/d/a.c.BAK"},              {"/d/.profile", "/d/.profile.BAK"}};
   for (auto& c : cases) EXPECT_EQ(BackupName(c.in), c.out) << c.in;
+}
+
+// A file name holds at most 255 bytes: a longer backup name keeps the name's start, cut on a
+// letter's edge, and a mark made from the whole name, so that long names that differ only at
+// their end still get backups of their own.
+TEST(FileNames, BackupOfANameTooLongForTheSuffixFitsAndStaysItsOwn) {
+  std::string ab = "/d/" + std::string(251, 'a') + "b", ac = "/d/" + std::string(251, 'a') + "c";
+  std::string utf8 = "/d/" + std::string(250, 'x') + "\xc3\xa9\xc3\xa9";
+  for (const std::string& name : {ab, ac, utf8}) {
+    std::string backup = BackupName(name);
+    EXPECT_EQ(backup.substr(0, 3), "/d/");
+    EXPECT_LE(backup.size() - 3, 255u);
+    EXPECT_EQ(backup.substr(backup.size() - 4), ".BAK");
+    EXPECT_EQ(BackupName(name), backup);  // always the same
+    std::string kept = backup.substr(3, backup.find('~', 3) - 3);
+    EXPECT_EQ(name.substr(3, kept.size()), kept);
+  }
+  EXPECT_NE(BackupName(ab), BackupName(ac));
+  std::string cut = BackupName(utf8);
+  EXPECT_NE(uint8_t(cut[cut.find('~') - 1]), 0xC3);  // not in the middle of the é
 }
 }  // namespace
 

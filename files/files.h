@@ -95,7 +95,11 @@ bool WriteFile(bool block);
 // A typed file name to an absolute, normalised path ('~' expanded; case kept). Empty stays
 // empty.
 void ProcessFileName(std::string& name);
-// The backup name: the whole name with ".BAK" appended.
+// path with suffix appended to its last part; where that would pass the 255 bytes a file name
+// may hold, the last part keeps what fits of its start (whole letters) and a mark made from all
+// of it ("~" and eight hex digits) before the suffix: always the same name for the same path.
+std::string SuffixedName(const std::string& path, const std::string& suffix);
+// The backup name: the whole name with ".BAK" appended (as SuffixedName fits it).
 std::string BackupName(const std::string& name);
 
 // ---- Rescue when the editor is ended from outside ---------------------------------------------

@@ -199,9 +199,7 @@ bool EditBlockWrite(Plinedesc first, const std::string& name) {
 bool Savefile(bool timed) {
   if (WorkFilename.empty()) NoWorkfile = true;
   if (NoWorkfile) return WriteFile(false);
-  DosHandle probe;
-  int code = DosOpenRead(WorkFilename, probe);
-  if (code == 0) code = DosClose(probe);
+  int code = DosProbeRead(WorkFilename);
   if (code != 0 && code != 2 && code != 3) {
     ErrorCheck(code);
     return false;

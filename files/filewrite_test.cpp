@@ -80,6 +80,22 @@ TEST(WriteFormat, SoftReturnsSurviveAReadAndAWordStarSave) {
   EXPECT_EQ(ReadBytes(dir / "again"), ws);
 }
 
+// A name as long as a file name may be has no room for ".BAK" after it: the backup keeps as
+// much of the name as fits, and the save goes ahead.
+TEST(Save, NameTooLongForTheSuffixStillGetsItsBackup) {
+  ScratchDir dir;
+  std::string name = std::string(253, 'n');
+  WriteBytes(dir / name, "old\r\n");
+  StartEditor();
+  Working(dir / name, {"new"});
+  Type("{^K}s");
+  EXPECT_EQ(ReadBytes(dir / name), "new\r\n");
+  EXPECT_FALSE(EditChangeFlag);
+  std::string backup = BackupName(dir / name);
+  EXPECT_EQ(ReadBytes(backup), "old\r\n");
+  EXPECT_EQ(backup.substr(backup.size() - 4), ".BAK");
+}
+
 TEST(Save, BackupTakesTheOldVersionAndReplacesAnOlderBackup) {
   ScratchDir dir;
   WriteBytes(dir / "LETTER.TXT", "old\r\n");

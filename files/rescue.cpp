@@ -37,7 +37,7 @@ std::string BaseName(const std::string& path) {
 }
 
 std::string CopyName(const std::string& stem, int n) {
-  return stem + ".tam-saved" + (n ? "." + std::to_string(n) : "");
+  return SuffixedName(stem, ".tam-saved" + (n ? "." + std::to_string(n) : ""));
 }
 
 // Writes the text to a new file named stem + ".tam-saved" (+ ".1", ".2" ... while taken).

@@ -204,4 +204,23 @@ TEST_F(RescueOfferTest, AFileNeverSavedIsOfferedItsCopyInsteadOfBeingCreatedEmpt
   EXPECT_EQ(ReadBytes(fresh), "typed before the hang-up\r\n");
   EXPECT_FALSE(Exists(BackupName(fresh)));
 }
+TEST_F(RescueTest, ANameTooLongForTheSuffixIsRescuedBesideItsFileAndOfferedBack) {
+  std::string doc = dir / std::string(250, 'n');
+  WriteBytes(doc, "on disk\r\n");
+  SetWritten(doc, Noon);
+  SetText({"changed"});
+  WorkFilename = doc;
+  EditChangeFlag = true;
+  std::vector<std::string> said = EmergencySave();
+  ASSERT_EQ(said.size(), 1u);
+  std::string saved = said[0].substr(said[0].find(" was saved in ") + 14);
+  EXPECT_EQ(saved.substr(0, dir.path.size()), dir.path);
+  EXPECT_EQ(ReadBytes(saved), "changed\r\n");
+  EditorStart start;
+  start.args = {doc};
+  start.startKeys = "";
+  EXPECT_TRUE(StartEditorUntilWait(start));  // the question about the copy
+  EXPECT_NE(VideoRowBytes(23).find("Open rescue copy"), std::string::npos);
+}
+
 }  // namespace

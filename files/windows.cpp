@@ -135,12 +135,7 @@ void CloseOpenBox() {
 // Returns false when opening ends here (the error path has already closed and repainted).
 bool ProbeAndRead(bool& rescued) {
   FileForm = TextForm{};
-  DosHandle probe;
-  iocode = DosOpenRead(WorkFilename, probe);
-  if (iocode == 0) {
-    int closed = DosClose(probe);
-    if (closed != 0) ErrorCheck(closed);
-  }
+  iocode = DosProbeRead(WorkFilename);
   if (iocode > 3) {
     ErrorCheck(iocode);
     CloseOpenBox();

@@ -4,6 +4,7 @@
 #include "platform/dosfile_parts.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,8 +59,26 @@ int DosOpenRead(const std::string& path, DosHandle& handle) {
     close(fd);
     return 5;
   }
+  // A writer waiting in its own open of a named pipe is let in by this open but counted a
+  // moment later: a read at once would find no writer and take the pipe for empty. Until a
+  // writer shows itself, poll() says nothing; a pipe nobody writes to is given up quickly.
+  if (S_ISFIFO(st.st_mode)) {
+    constexpr int WriterGraceMs = 200;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, WriterGraceMs) < 0 && errno == EINTR) PlatformInterrupted();
+  }
   handle = fd;
   return 0;
+}
+
+int DosProbeRead(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+    return access(path.c_str(), R_OK) == 0 ? 0 : DosErrorFromErrno(errno, DosOp::Open, path);
+  DosHandle probe;
+  int code = DosOpenRead(path, probe);
+  if (code == 0) code = DosClose(probe);
+  return code;
 }
 
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got) {
@@ -70,6 +89,34 @@ int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got) {
   if (r < 0) return DosErrorFromErrno(errno, DosOp::Read, "");
   got = size_t(r);
   return 0;
+}
+
+bool DosIsPipe(DosHandle handle) {
+  struct stat st;
+  return fstat(handle, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
+}
+
+int DosReadWaiting(DosHandle handle, void* buffer, size_t n, size_t& got,
+                   const std::function<bool()>& giveUp) {
+  constexpr int WaitSliceMs = 100;
+  for (;;) {
+    got = 0;
+    ssize_t r = read(handle, buffer, n);
+    if (r >= 0) {
+      got = size_t(r);
+      return 0;
+    }
+    if (errno == EINTR) {
+      PlatformInterrupted();
+      continue;
+    }
+    // The file was opened without waiting, so an empty pipe answers at once instead of waiting.
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return DosErrorFromErrno(errno, DosOp::Read, "");
+    pollfd p{handle, POLLIN, 0};
+    int ready = poll(&p, 1, WaitSliceMs);
+    if (ready < 0 && errno == EINTR) PlatformInterrupted();
+    if (ready == 0 && giveUp && giveUp()) return DosReadGaveUp;
+  }
 }
 
 int DosReadAt(DosHandle handle, int64_t offset, void* buffer, size_t n, size_t& got) {

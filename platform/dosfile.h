@@ -16,11 +16,23 @@ enum class DosOp : uint8_t { Open, Read, Write, Other };
 // The DOS number for errno value err met by an operation of kind op on path.
 int DosErrorFromErrno(int err, DosOp op, const std::string& path);
 
-// Opens a file for reading, never waiting (a pipe without a writer reads as empty). A
-// directory is refused with 5.
+// Opens a file for reading, never waiting long (a named pipe without a writer reads as empty
+// after a fifth of a second). A directory is refused with 5.
 int DosOpenRead(const std::string& path, DosHandle& handle);
+// 0 when the file would open for reading, else DosOpenRead's error. A named pipe is looked at,
+// not opened: a reader there lets a waiting writer in, and closing again throws away what it
+// wrote.
+int DosProbeRead(const std::string& path);
 // Reads up to n bytes; got = 0 at the end of the file. Interrupted reads are resumed.
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got);
+// A pipe or socket: it has no size, and its writer may still be sending.
+bool DosIsPipe(DosHandle handle);
+// What DosReadWaiting answers when giveUp said to stop waiting; never a DOS number.
+constexpr int DosReadGaveUp = -1;
+// As DosReadBlock, but a pipe whose writer has sent nothing yet is waited on: giveUp is asked
+// every tenth of a second meanwhile, and a signal that ends the program ends the wait.
+int DosReadWaiting(DosHandle handle, void* buffer, size_t n, size_t& got,
+                   const std::function<bool()>& giveUp);
 // A seek to offset and a read of n bytes in one call, leaving the file position alone: got < n
 // only at the end of the file.
 int DosReadAt(DosHandle handle, int64_t offset, void* buffer, size_t n, size_t& got);

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -141,6 +142,13 @@ bool StartCommand(const std::string& line, Output& o) {
   return true;
 }
 
+// A path alone that names a program (/usr/bin/lp) means running it: written into, the
+// program itself would be damaged.
+bool IsProgram(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
 void OpenDevice(const std::string& path, Output& o) {
   int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
@@ -190,7 +198,8 @@ struct RealPrinterService : PrinterService {
       if (d.empty()) {
       } else if (d[0] == '|') {
         StartCommand(d.substr(1), current);
-      } else if ((d[0] == '/' || d[0] == '.') && d.find_first_of(" \t") == std::string::npos) {
+      } else if ((d[0] == '/' || d[0] == '.') && d.find_first_of(" \t") == std::string::npos &&
+                 !IsProgram(d)) {
         OpenDevice(d, current);
       } else {
         StartCommand(d, current);

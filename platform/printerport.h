@@ -64,7 +64,8 @@ PrinterService& PlatformPrinter();
 PrinterService& RealPrinter();
 
 // The destination of port 0..2 for the real service: a path (starting with '/' or '.', with
-// no blank in it) is a device, or any file, written in place; anything else, and whatever
+// no blank in it) is a device, or any file but a program, written in place; a program's path
+// alone runs it with no arguments; anything else, and whatever
 // follows a leading '|', is a command line split into words ('single' and "double" quotes,
 // backslash escapes; no shell). Empty: not configured. Port 0 defaults to "lp"; TAM_LPT1..3
 // in the environment override the defaults.

@@ -3,6 +3,7 @@
 #include "platform/printerport.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <thread>
@@ -64,6 +65,22 @@ TEST_F(PortFixture, CommandGetsTheBytesAndTheJobEndsWithoutWaiting) {
   SendAll("hello\r\n");
   EXPECT_EQ(p.Close(), 0);
   EXPECT_TRUE(Eventually([&] { return p.Poll() == 0 && !p.Pending(); }));
+  EXPECT_EQ(ReadBytes(dir / "out"), "hello\r\n");
+}
+
+// A path alone that names a program (an executable file, such as /usr/bin/lp) runs it: the
+// print goes into the program, never onto its file.
+TEST_F(PortFixture, APathToAProgramRunsItInsteadOfWritingIntoIt) {
+  std::string program = dir / "printer";
+  std::string script = "#!/bin/sh\ncat > '" + (dir / "out") + "'\n";
+  WriteBytes(program, script);
+  ASSERT_EQ(chmod(program.c_str(), 0755), 0);
+  PrinterSetPort(1, program);
+  ASSERT_EQ(p.Open(1, "", true), 0);
+  SendAll("hello\r\n");
+  EXPECT_EQ(p.Close(), 0);
+  EXPECT_TRUE(Eventually([&] { return p.Poll() == 0 && !p.Pending(); }));
+  EXPECT_EQ(ReadBytes(program), script);
   EXPECT_EQ(ReadBytes(dir / "out"), "hello\r\n");
 }
 

@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "files/testkit/filefixture.h"
 #include "files/windows.h"
+#include "platform/printerport.h"
 #include "printing/printing.h"
 #include "printing/testkit/printfixture.h"
 #include "textstore/textstore.h"
@@ -135,6 +136,20 @@ TEST_F(MailMergeCommand, ContinueGoesToTheEndAndEscStops) {
   Keys("{Enter}P{Pause}{Esc}");  // the data file is offered again
   MailMerge();
   EXPECT_EQ(Lpt1(), "Dear Ann,\r\n\n");
+}
+
+// A print file that is the data file would be emptied by the first letter, and the records
+// with it: the merge is refused as printing over the letter is.
+TEST_F(MailMergeCommand, PrintFileThatIsTheDataFileIsRefused) {
+  PlatformSetPrinter(&RealPrinter());
+  b_PrintToFile = true;
+  s_PrintOutFile = dir / "data.csv";
+  std::string shown;
+  auto none = [] {};
+  CallWithSteps([] { MailMerge(); }, {{none, dir / "data.csv" + "{Enter}"}, {none, "P"},
+                                       {[&] { shown = TopRow(); }, "{Esc}"}});
+  EXPECT_EQ(shown.substr(0, 18), "File access denied");
+  EXPECT_EQ(ReadBytes(dir / "data.csv"), "Ann,x\r\nBo,y\r\n\"Cy, Jr\",z\r\n");
 }
 
 TEST_F(MailMergeCommand, UnsavedLetterIsRefused) {

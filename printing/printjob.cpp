@@ -9,6 +9,7 @@
 #include "platform/printerport.h"
 #include "printing/drivers.h"
 #include "printing/engine.h"
+#include "printing/mailmerge.h"
 #include "printing/printdialogs.h"
 #include "printing/printing.h"
 #include "printing/printout.h"
@@ -58,13 +59,14 @@ void FreeBuffers() {
   printstack = {};
 }
 
-// An output file that is also the file printed, or a file open in a window, would be
-// emptied by the job: the text on disk would be lost.
+// An output file that is also the file printed, a file open in a window, or the data file of
+// a mail merge would be emptied by the job: the text on disk would be lost.
 bool OutputWouldReplaceText() {
   if (!b_PrintToFile) return false;
   const std::string& out = s_PrintOutFile;
   return (!b_PrintingBlock && DosSameFile(out, PrintFilename)) || DosSameFile(out, WorkFilename) ||
-         (SecondWindow && DosSameFile(out, OldFileName));
+         (SecondWindow && DosSameFile(out, OldFileName)) ||
+         (b_MergeRunning && DosSameFile(out, MailMergeFileName));
 }
 
 // The steps after the dialog, for the first copy and every later one. A job that cannot start

@@ -78,6 +78,7 @@ const MessageRec MessageTable[] = {
     {220, "Maximum of two windows allowed"},
     {221, "Second window not open"},
     {222, "Invalid directory path"},
+    {223, "Data after ^Z not read"},
     {224, "Unable to release memory"},
     {225, "Error loading COMSPEC"},
     {226, "Invalid PRD file"},

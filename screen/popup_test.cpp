@@ -380,7 +380,8 @@ TEST_F(PopupTest, MessageLookup) {
                  Case{239, "Max. Macro size of 253 chars reached"},
                  Case{243, "Not a current Dictionary file"},
                  Case{7, "   Error 7  -  Message not found "},
-                 Case{223, "   Error 223  -  Message not found "},
+                 Case{36, "   Error 36  -  Message not found "},
+                 Case{223, "Data after ^Z not read"},
                  Case{255, "   Error 255  -  Message not found "}}) {
     std::string text;
     EditMessage(c.no, text);
