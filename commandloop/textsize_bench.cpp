@@ -2,7 +2,8 @@
 // line, each through the scheduler with the pass that follows it once the keyboard is quiet
 // (the status line's page and line, the scroll bar), at line 1 and near the end of a text of
 // 2,000 lines and of 1,000,000 lines; and the moves to the text's ends, a marker and a block
-// end across such a text. The work of a key should not grow with the text.
+// end across such a text; a block marked and hidden, and a short file read in. The work of a
+// key should not grow with the text.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +12,8 @@
 #include "commandloop/testkit/harness.h"
 #include "editing/deleting.h"
 #include "editing/movement.h"
+#include "files/files.h"
+#include "files/testkit/filefixture.h"
 #include "screen/screen.h"
 #include "textstore/textstore.h"
 
@@ -115,3 +118,28 @@ static void BM_KeyJump(benchmark::State& state) {
   Type("{^K}h");
 }
 BENCHMARK(BM_KeyJump)->Apply(JumpSizes);
+
+// Marking a block: its begin (F7) and its end (F8) a few lines below, then ^K H to hide it,
+// at line 1 and near the end of the text.
+static void BM_KeyBlockMarks(benchmark::State& state) {
+  Place(state);
+  for (auto _ : state) {
+    Type("{F7}{Down}{Down}{F8}{Up}{Up}{^K}h");
+  }
+}
+BENCHMARK(BM_KeyBlockMarks)->Apply(Sizes);
+
+// A two-line file read in at the cursor (^K R's reading), the lines taken out again between
+// the rounds.
+static void BM_KeyFileReadIn(benchmark::State& state) {
+  static ScratchDir dir;
+  WriteBytes(dir / "two.txt", "one\r\ntwo\r\n");
+  Place(state);
+  for (auto _ : state) {
+    EditFileRead(dir / "two.txt");
+    state.PauseTiming();
+    Type("{^Y}{^Y}");
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_KeyFileReadIn)->Apply(Sizes);

@@ -33,22 +33,26 @@ int LastCol(Plinedesc p) {
   return last;
 }
 
-// Walking forward from `from` (itself included) meets `target`.
+// Walking forward from `from` (itself included) would meet `target`: told from the text's
+// line numbers, so that setting a block end far from the other costs no walk.
 bool Reaches(Plinedesc from, Plinedesc target) {
-  for (Plinedesc p = from; p; p = p->Fwdlink)
-    if (p == target) return true;
-  return false;
+  if (!from || !target) return false;
+  if (from == target) return true;
+  return EditSameText(from, target) && EditLineNumber(from) < EditLineNumber(target);
 }
 
-bool ReachesBack(Plinedesc from, Plinedesc target) {
-  for (Plinedesc p = from; p; p = p->Backlink)
-    if (p == target) return true;
-  return false;
+bool ReachesBack(Plinedesc from, Plinedesc target) { return Reaches(target, from); }
+
+// Clears the marks of first..last (consecutive lines of one text).
+void ClearMarksOf(Plinedesc first, Plinedesc last) {
+  for (Plinedesc p = first; p; p = p->Fwdlink) {
+    p->begincol = p->endcol = 0;
+    if (p == last) break;
+  }
 }
 
 bool InCurrentText(Plinedesc p) { return EditSameText(Curwin->Curline, p); }
 
-void ClearMarks(Plinedesc p) { p->begincol = p->endcol = 0; }
 
 bool Refuse(int msg) {
   EditErrormsg(msg);
@@ -469,9 +473,11 @@ bool MoveElsewhere() {
   e->Backlink = b;  // its neighbour in the text that remains, where a view on it goes
   EditDelline(e);
   InsertBlockText(t, q, first, last);
-  // Every view back in its own text before the marks are cleared text by text from the
-  // windows' top lines: a top line among the moved lines would clear the wrong text.
+  // Every view back in its own text.
   ForEachWindow(RederiveTopline);
+  // The joined line and the moved lines are the ones left marked.
+  if (first) ClearMarksOf(first, last);
+  beginlineno = endlineno = b;
   RemoveBlock();
   EditRealign();
   MarkInsertedBlock(q, t.tailLen);
@@ -541,6 +547,7 @@ bool DeleteLines() {
       CursorAboveBlock(b);
   }
   updstatline = true;
+  beginlineno = endlineno = b;  // the joined line is the only one left marked
   RemoveBlock();
   return true;
 }
@@ -564,8 +571,9 @@ bool WayInblock(Plinedesc L) {
 void EditBlockBegin(Plinedesc L, int Col) {
   if (!endlineno || (L == endlineno && endlineno->endcol < Col) || !Reaches(L, endlineno)) {
     RemoveBlock();
-  } else {
-    for (Plinedesc p = L->Backlink; p; p = p->Backlink) ClearMarks(p);
+  } else if (beginlineno && L->Backlink && Reaches(beginlineno, L->Backlink)) {
+    // Only the block's lines are marked: above L, those from the old begin on.
+    ClearMarksOf(beginlineno, L->Backlink);
   }
   L->begincol = uint8_t(std::clamp(Col, 1, int(L->BuffLen)));
   if (!endlineno) {
@@ -587,7 +595,8 @@ void EditBlockBegin(Plinedesc L, int Col) {
 
 void EditBlockEnd(Plinedesc L, int Col) {
   if (!beginlineno || !ReachesBack(L, beginlineno)) RemoveBlock();
-  for (Plinedesc p = L->Fwdlink; p; p = p->Fwdlink) ClearMarks(p);
+  // Only the block's lines are marked: below L, those down to the old end.
+  if (endlineno && L->Fwdlink && Reaches(L->Fwdlink, endlineno)) ClearMarksOf(L->Fwdlink, endlineno);
   L->endcol = uint8_t(std::clamp(Col - 1, 0, int(L->BuffLen)));
   if (!beginlineno) {
     L->begincol = 0;

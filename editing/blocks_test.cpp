@@ -213,6 +213,53 @@ TEST(BlockEnds, AnEndOnTheWrongSideDropsTheOtherEnd) {
   EXPECT_EQ(endlineno, nullptr);
 }
 
+// Only the lines from the begin to the end carry marks, which is all that removing the block
+// or moving one of its ends clears: ends set again above, inside and below the block, on the
+// wrong side, and in the other window's text.
+TEST(BlockEnds, EndsSetAgainLeaveMarksOnlyOnTheBlock) {
+  StartEditor();
+  SetText({"l1", "l2 text", "l3 text", "l4 text", "l5 text", "l6 text", "l7 text", "l8 text"});
+  Pwindesc w1 = Curwin, w2 = OpenSecondWindow({"b1", "b2 block", "b3"});
+  struct Step {
+    Pwindesc* w;
+    int line, col;
+    const char* key;
+    bool complete;
+  };
+  const Step steps[] = {
+      {&w1, 2, 1, "{F7}", true},                               // one character
+      {&w1, 8, 3, "{F8}", true},                               // lines 2..8
+      {&w1, 5, 2, "{F7}", true},                               // begin moved down: 5..8
+      {&w1, 6, 4, "{F8}", true},                               // end moved up: 5..6
+      {&w1, 3, 1, "{F8}", false},                              // end above the begin
+      {&w1, 1, 1, "{F7}", true},                               // 1..3
+      {&w2, 2, 1, "{F7}", false},                              // begin in the other text
+      {&w2, 3, 2, "{F8}", true},                               // b2..b3
+      {&w1, 4, 1, "{F8}", false},                              // end in the first text again
+      {&w1, 2, 2, "{F7}", true},                               // 2..4
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(std::string(s.key) + " at line " + std::to_string(s.line) + " of window " +
+                 (*s.w == w1 ? "1" : "2"));
+    if (Curwin != *s.w) Type("{Alt-W}");
+    CursorAt(s.line, s.col);
+    Type(s.key);
+    EXPECT_EQ(!Blockhide, s.complete);
+    if (s.complete) {
+      EXPECT_TRUE(BlockIsComplete());
+      continue;
+    }
+    for (Pwindesc w : {w1, w2})
+      for (Plinedesc l = LineOf(w, 1); l; l = l->Fwdlink) {
+        if (l != beginlineno && l != endlineno) {
+          EXPECT_EQ(l->begincol + l->endcol, 0) << "\"" << TextOf(l) << "\" is marked";
+        }
+      }
+  }
+  Type("{^K}h");
+  EXPECT_TRUE(NoMarksAnywhere());
+}
+
 TEST(BlockEnds, ManyLineBlockIsMarkedAndHighlightedAsPainted) {
   StartEditor();
   SetText({"zero", "line two here", "middle", "end line", "after"});

@@ -255,9 +255,6 @@ void ReadInto(const std::string& name) {
   int oldLineno = w->Lineno;
   int64_t oldClineno = w->Clineno;
   bool inserted = false;
-  // A text of ASCII alone takes a UTF-8 file's letters as an empty one does, and is saved as
-  // UTF-8 from then on (its ASCII is the same bytes either way).
-  bool plain = !FileForm.utf8 && TextIsAscii(w);
   if (TextIsEmpty(w)) {
     r.target = only;
   } else if (EditInsbuf(16)) {
@@ -289,7 +286,10 @@ void ReadInto(const std::string& name) {
   Utf8Scan scan;
   bool scanned = DosRewind(f) == 0 && ScanEncoding(f, chunk, bufSize, scan, r);
   bool utf8 = scanned && scan.valid && scan.multibyte && scan.convertible;
-  bool decode = utf8 && (!inserted || FileForm.utf8 || plain);
+  // A text of ASCII alone takes a UTF-8 file's letters as an empty one does, and is saved as
+  // UTF-8 from then on (its ASCII is the same bytes either way). The blank line just put in
+  // changes nothing there; the text is looked through only for a file that needs it.
+  bool decode = utf8 && (!inserted || FileForm.utf8 || TextIsAscii(w));
   if (decode && inserted) FileForm.utf8 = true;
   r.softReturns = !(scanned && scan.valid);
 

@@ -80,11 +80,20 @@ int VideoModeCells() {
   return rows * VideoCols;
 }
 
-// Sets begincol and endcol to 0 on every line of W's text.
-void ClearBlockMarks(Pwindesc W) {
-  for (Plinedesc p = W->Topline; p; p = p->Fwdlink) p->begincol = p->endcol = 0;
-  for (Plinedesc p = W->Topline ? W->Topline->Backlink : nullptr; p; p = p->Backlink)
-    p->begincol = p->endcol = 0;
+// Between commands only the block's lines carry marks: its ends and, when both are set in
+// one text, the lines between them. Those are cleared, so that removing a block costs what
+// the block holds, not what the text holds.
+void ClearBlockMarks() {
+  Plinedesc b = beginlineno, e = endlineno;
+  if (b && e && b != e && EditSameText(b, e) && EditLineNumber(b) <= EditLineNumber(e)) {
+    for (Plinedesc p = b; p; p = p->Fwdlink) {
+      p->begincol = p->endcol = 0;
+      if (p == e) break;
+    }
+    return;
+  }
+  for (Plinedesc p : {b, e})
+    if (p) p->begincol = p->endcol = 0;
 }
 }  // namespace
 
@@ -216,15 +225,12 @@ void EditMarkblock() {
 }
 
 void editoffblock() {
+  ClearBlockMarks();
   beginlineno = nullptr;
   endlineno = nullptr;
   if (!Curwin) return;
-  ClearBlockMarks(Curwin);
   if (!zoom) EditUpdwindow(Curwin);
-  if (SecondWindow && Curwin->Fwdlink) {
-    ClearBlockMarks(Curwin->Fwdlink);
-    if (!zoom) EditUpdwindow(Curwin->Fwdlink);
-  }
+  if (SecondWindow && Curwin->Fwdlink && !zoom) EditUpdwindow(Curwin->Fwdlink);
   if (zoom) EditUpdwindow(Curwin);
 }
 

@@ -113,8 +113,10 @@ void EditHscroll();
 // Lines strictly between beginlineno and endlineno get the whole-line range 1..BuffLen; the
 // block commands set the end lines themselves.
 void EditMarkblock();
-// Removes the block: both ends nil, every line of Curwin's text (and of the second window's)
-// unmarked, and the visible window(s) repainted.
+// Removes the block: the marks of its lines cleared (the ends as they stand, and the lines
+// between them when both are set in one text, which between commands are the only marked
+// lines), both ends nil, and the visible window(s) repainted. A command that has set the ends
+// aside points them at the lines still marked before calling this.
 void editoffblock();
 // True when painting is on and a key is waiting; polls only while painting is on.
 bool EditEdistat();

@@ -373,30 +373,41 @@ TEST_F(ScreenTest, MarkblockFillsOnlyTheLinesBetweenTheEnds) {
   EXPECT_EQ(LineAt(w, 3)->begincol, 0);
 }
 
-TEST_F(ScreenTest, OffblockClearsEveryLineOfBothWindowsAndRepaints) {
-  Pwindesc top = OpenWindow(2, 12, {"a1", "a2", "a3", "a4"});
-  Pwindesc bottom = OpenWindow(13, 25, {"b1", "b2"});
-  SecondWindow = true;
-  Curwin = top;
-  top->Topline = top->Curline = LineAt(top, 3);  // a marked line above the view
-  for (Pwindesc w : {top, bottom})
-    for (Plinedesc p = LineAt(w, 1); p; p = p->Fwdlink) p->begincol = 1, p->endcol = 15;
-  beginlineno = LineAt(top, 1);
-  endlineno = LineAt(top, 4);
-  EditUpdwindow(top);
-  ASSERT_EQ(VideoCell(3, 1).Color, 0x0E);
-
-  editoffblock();
-
-  EXPECT_EQ(beginlineno, nullptr);
-  EXPECT_EQ(endlineno, nullptr);
-  for (Pwindesc w : {top, bottom})
-    for (Plinedesc p = LineAt(w, 1); p; p = p->Fwdlink) {
-      EXPECT_EQ(p->begincol, 0);
-      EXPECT_EQ(p->endcol, 0);
+// The block may lie in either window's text; only its lines carry marks.
+TEST_F(ScreenTest, OffblockClearsTheBlocksLinesInEitherWindowAndRepaintsBoth) {
+  for (bool inTop : {true, false}) {
+    SCOPED_TRACE(inTop ? "block in the current window's text" : "block in the other window's text");
+    Pwindesc top = OpenWindow(2, 12, {"a1", "a2", "a3", "a4"});
+    Pwindesc bottom = OpenWindow(13, 25, {"b1", "b2", "b3"});
+    SecondWindow = true;
+    Curwin = top;
+    top->Topline = top->Curline = LineAt(top, 3);  // a marked line above the view
+    Pwindesc holder = inTop ? top : bottom;
+    beginlineno = LineAt(holder, 1);
+    endlineno = LineAt(holder, inTop ? 4 : 3);
+    for (Plinedesc p = beginlineno;; p = p->Fwdlink) {
+      p->begincol = 1, p->endcol = 15;
+      if (p == endlineno) break;
     }
-  EXPECT_EQ(VideoCell(3, 1).Color, 0x07);
-  EXPECT_EQ(VideoText(14, 14, 1, 2)[0], "b1") << "the other window was painted too";
+    EditUpdwindow(top);
+    EditUpdwindow(bottom);
+    ASSERT_EQ(VideoCell(inTop ? 3 : 14, 1).Color, 0x0E);
+
+    editoffblock();
+
+    EXPECT_EQ(beginlineno, nullptr);
+    EXPECT_EQ(endlineno, nullptr);
+    for (Pwindesc w : {top, bottom})
+      for (Plinedesc p = LineAt(w, 1); p; p = p->Fwdlink) {
+        EXPECT_EQ(p->begincol, 0);
+        EXPECT_EQ(p->endcol, 0);
+      }
+    EXPECT_EQ(VideoCell(3, 1).Color, 0x07);
+    EXPECT_EQ(VideoCell(14, 1).Color, 0x07);
+    EXPECT_EQ(VideoText(14, 14, 1, 2)[0], "b1") << "the other window was painted too";
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(ScreenTest, EdistatPollsOnlyWhilePaintingIsOn) {
