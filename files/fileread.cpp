@@ -40,7 +40,7 @@ struct ReadState {
   Plinedesc pendingFirst = nullptr, pendingLast = nullptr;
   Plinedesc target;         // takes the file's first line; nullptr once it has
   int message = 0;          // what to tell the user at the end
-  bool softReturns = true;  // a 141 before a line feed ends a soft line (never in UTF-8)
+  bool softReturns = true;  // a 141 before a line feed ends a soft line, unless it ends a letter
   // How the file's lines end, and the first thing a save would write differently.
   int64_t crlf = 0, lfAlone = 0, lineFeeds = 0;
   bool crBeforeAnyLf = false;  // a CR in the text before the first line feed
@@ -280,18 +280,26 @@ void ReadInto(const std::string& name) {
   uint8_t* buf = alloc(bufSize);
   uint8_t* chunk = buf + LookAhead;
 
-  // A file that can be read twice is first looked through for its encoding. A valid UTF-8
-  // file has no soft returns (a 141 there ends a character); one that code page 437 holds is
+  // A file that can be read twice is first looked through for its encoding. In UTF-8 a 141
+  // is part of a character, unless it stands where one would begin and before a line feed: a
+  // soft return of a UTF-8 text saved in WordStar format. A file that code page 437 holds is
   // read as its letters when it becomes the text, or goes into a text read that way.
   Utf8Scan scan;
+  scan.allowSoftReturns = true;
   bool scanned = DosRewind(f) == 0 && ScanEncoding(f, chunk, bufSize, scan, r);
-  bool utf8 = scanned && scan.valid && scan.multibyte && scan.convertible;
+  bool valid = scanned && scan.valid;
+  // Soft returns beside an i grave that ends a line: read as letters, both would be a 141
+  // before a line feed, so such a file stays bytes.
+  bool utf8 = valid && scan.multibyte && scan.convertible &&
+              !(scan.softReturns && scan.letter141BeforeLf);
   // A text of ASCII alone takes a UTF-8 file's letters as an empty one does, and is saved as
   // UTF-8 from then on (its ASCII is the same bytes either way). The blank line just put in
   // changes nothing there; the text is looked through only for a file that needs it.
   bool decode = utf8 && (!inserted || FileForm.utf8 || TextIsAscii(w));
   if (decode && inserted) FileForm.utf8 = true;
-  r.softReturns = !(scanned && scan.valid);
+  // In a valid file kept as bytes, a 141 before a line feed may end a character (a c caron):
+  // it is then text, and so is every other such 141.
+  r.softReturns = !valid || (scan.softReturns && (decode || !scan.byte141BeforeLf));
 
   size_t held = 0, cutOff = 0;
   uint8_t cutOffBytes[MostCutOff];
@@ -324,7 +332,7 @@ void ReadInto(const std::string& name) {
     if (decode) {
       size_t taken, out;
       // The file changed since it was looked through: what is read no longer converts.
-      if (!Utf8ToCp437InPlace(chunk, n, taken, out) || (done && taken < n)) {
+      if (!Utf8ToCp437InPlace(chunk, n, taken, out, true) || (done && taken < n)) {
         r.message = ReadError;
         break;
       }
@@ -360,7 +368,7 @@ void ReadInto(const std::string& name) {
   // whole lines of the file.
   MemFree(buf, LookAhead + bufSize);
   int closed = DosClose(f);
-  Report(r, utf8, scanned && scan.valid && scan.multibyte && !scan.convertible);
+  Report(r, utf8, valid && scan.multibyte && !utf8);
   // A pipe whose writer sent nothing is an empty file.
   if (pipe && !anyData && !r.message && !Abortcmd) LastRead.form.wasEmpty = true;
   w->Topline = topline;

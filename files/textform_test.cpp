@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "files/testkit/filefixture.h"
 #include "screen/popup.h"
+#include "settings/settings.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -198,5 +199,44 @@ TEST(FormWindows, EachTextIsSavedItsOwnWay) {
   Type("2{F2}{Alt-W}1{F2}{Alt-W}3{F2}");  // the first file's window is current at the start
   EXPECT_EQ(ReadBytes(dir / "lf"), "23top\n");
   EXPECT_EQ(ReadBytes(dir / "crlf"), "1caf\xc3\xa9\r\nbottom");
+}
+}  // namespace
+
+namespace {
+// A UTF-8 text saved in WordStar format has soft returns (141 before the line feed) among its
+// letters: read back in WordStar mode it is letters again, with the same soft-ended lines, and
+// saves as it was. Where a 141 before a line feed could also be a letter's, the file stays
+// bytes, every byte where it was.
+TEST(FormWordStar, Utf8TextWithSoftReturnsReadsAsLettersAndSavesAsItWas) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool letters;
+    std::vector<bool> soft;  // which lines end soft
+  } cases[] = {
+      {"lettersAndSoftReturns", "caf\xc3\xa9 au\x8d\nlait\x8d\nend\n", true, {true, true, false}},
+      {"iGraveBeforeASoftReturn", "cos\xc3\xac\x8d\nend\n", true, {true, false}},
+      {"iGraveEndingALine", "cos\xc3\xac\nwrapped\x8d\nend\n", false, {false, true, false}},
+      {"cCaronEndingALine", "\xc4\x8d\nwrapped\x8d\nend\n", false, {false, false, false}},
+      {"141NotBeforeALineFeed", "caf\xc3\xa9\x8dx\n", false, {false}},
+  };
+  for (const Case& c : cases) {
+    ScratchDir dir;
+    WriteBytes(dir / "f", c.bytes);
+    StartEditor();
+    wsfile = true;
+    EditFileRead(dir / "f");
+    FileForm = LastRead.form;
+    EXPECT_EQ(FileForm.utf8, c.letters) << c.name;
+    std::vector<bool> soft;
+    for (Plinedesc l = Curwin->Topline; l; l = l->Fwdlink) soft.push_back(l->Txt[0] == 0);
+    EXPECT_EQ(soft, c.soft) << c.name;
+    if (c.letters) {
+      EXPECT_EQ(Curwin->Topline->Txt[4], c.name[0] == 'l' ? 0x82 : 0x8D) << c.name;
+    }
+    EXPECT_TRUE(EditBlockWrite(Curwin->Topline, dir / "saved")) << c.name;
+    EXPECT_EQ(ReadBytes(dir / "saved"), c.bytes) << c.name;
+  }
+  ResetAllSubsystems();
 }
 }  // namespace

@@ -155,10 +155,29 @@ size_t AsciiRun(const uint8_t* p, size_t n) {
   return i;
 }
 
+constexpr uint8_t LineFeed = 10, SoftReturnByte = 141;
+
+// What a soft return at p[i] is: 1 when it is one (141 then a line feed), 0 when the piece
+// ends before the line feed could be seen, -1 when it is not one.
+int SoftReturnAt(const uint8_t* p, size_t n, size_t i) {
+  if (p[i] != SoftReturnByte) return -1;
+  if (i + 1 == n) return 0;
+  return p[i + 1] == LineFeed ? 1 : -1;
+}
+
 void ScanPiece(Utf8Scan& s, const uint8_t* p, size_t n, size_t& i) {
   while (i < n && s.valid) {
     i += AsciiRun(p + i, n - i);
     if (i >= n) break;
+    if (s.allowSoftReturns) {
+      int soft = SoftReturnAt(p, n, i);
+      if (soft == 0) break;  // cut off: the next piece shows whether a line feed follows
+      if (soft == 1) {
+        s.softReturns = true;
+        i += 1;
+        continue;
+      }
+    }
     char32_t cp;
     int len;
     if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
@@ -173,8 +192,14 @@ void ScanPiece(Utf8Scan& s, const uint8_t* p, size_t n, size_t& i) {
       break;
     }
     s.multibyte = true;
-    if (s.convertible && TextToCp437(cp) < 0) s.convertible = false;
-    i += size_t(len);
+    int code = TextToCp437(cp);
+    if (code < 0) s.convertible = false;
+    size_t next = i + size_t(len);
+    if (next == n || p[next] == LineFeed) {
+      if (code == SoftReturnByte) s.letter141BeforeLf = true;
+      if (p[next - 1] == SoftReturnByte) s.byte141BeforeLf = true;
+    }
+    i = next;
   }
 }
 }  // namespace
@@ -211,7 +236,7 @@ void Utf8ScanEnd(Utf8Scan& s) {
   s.tailLength = 0;
 }
 
-bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out) {
+bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out, bool softReturns) {
   size_t i = 0, o = 0;
   while (i < n) {
     // ASCII moves down eight bytes at a time (the output never passes the input).
@@ -222,6 +247,14 @@ bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out) {
     }
     while (i < n && p[i] < 0x80) p[o++] = p[i++];
     if (i >= n) break;
+    if (softReturns) {
+      int soft = SoftReturnAt(p, n, i);
+      if (soft == 0) break;
+      if (soft == 1) {
+        p[o++] = p[i++];
+        continue;
+      }
+    }
     char32_t cp;
     int len;
     if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {

@@ -22,11 +22,19 @@ int EncodeUtf8(char32_t cp, char* out);
 
 // Follows UTF-8 text through the pieces it is read in: whether it is valid UTF-8, holds
 // characters past ASCII, and whether all of those have text entries.
+// With allowSoftReturns, a 141 where a character would begin and just before a line feed is a
+// WordStar soft return, not a fault: a UTF-8 text saved in WordStar format has them. Whether
+// such a file can still be read as letters depends on what else ends a line there, which the
+// last two flags tell (a line end at the end of a piece, not yet seen, counts as one).
 struct Utf8Scan {
+  bool allowSoftReturns = false;
   bool valid = true;
   bool multibyte = false;
   bool convertible = true;
-  uint8_t tail[4];          // a character cut off at the end of the last piece
+  bool softReturns = false;        // a soft return was seen
+  bool letter141BeforeLf = false;  // a character whose code is 141 (i grave) ends a line
+  bool byte141BeforeLf = false;    // a character of two or more bytes, the last 141, ends a line
+  uint8_t tail[4];                 // a character cut off at the end of the last piece
   size_t tailLength = 0;
 };
 void Utf8ScanFeed(Utf8Scan& scan, const uint8_t* p, size_t n);
@@ -34,8 +42,10 @@ void Utf8ScanFeed(Utf8Scan& scan, const uint8_t* p, size_t n);
 void Utf8ScanEnd(Utf8Scan& scan);
 // Decodes UTF-8 into code page 437 in place (never longer): the characters of p[0..n) go to
 // p[0..out); taken is the count of bytes used, less a character cut off at the end. False when
-// a character is not UTF-8 or has no text entry.
-bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out);
+// a character is not UTF-8 or has no text entry. With softReturns, a soft return (as for
+// Utf8Scan) stays the byte 141.
+bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out,
+                        bool softReturns = false);
 
 // File names are bytes on disk (UTF-8, as Linux names are) and code page 437 on the screen.
 // The screen form of a name: its letters when it is UTF-8 that converts, else its bytes as

@@ -207,6 +207,47 @@ TEST(Cp437, Utf8ScanGivesTheSameVerdictWhereverThePiecesEnd) {
   EXPECT_EQ(taken, 2u);
 }
 
+// With soft returns allowed, a 141 where a character would begin is one when a line feed
+// follows, wherever the pieces end; the decoder keeps it as the byte 141.
+TEST(Cp437, SoftReturnsInUtf8WhereverThePiecesEnd) {
+  struct {
+    std::string text;
+    bool valid, softReturns, letter141BeforeLf, byte141BeforeLf;
+  } cases[] = {{"caf\xc3\xa9\x8d\nend\n", true, true, false, false},
+               {"cos\xc3\xac\nx\x8d\n", true, true, true, false},
+               {"\xc4\x8d\nx\x8d\n", true, true, false, true},
+               {"x\x8dy\n", false, false, false, false},   // not before a line feed
+               {"x\x8d", false, false, false, false}};      // the text ends after it
+  for (auto& c : cases) {
+    const auto* p = reinterpret_cast<const uint8_t*>(c.text.data());
+    for (size_t a = 0; a <= c.text.size(); ++a) {
+      Utf8Scan scan;
+      scan.allowSoftReturns = true;
+      Utf8ScanFeed(scan, p, a);
+      Utf8ScanFeed(scan, p + a, c.text.size() - a);
+      Utf8ScanEnd(scan);
+      EXPECT_EQ(scan.valid, c.valid) << c.text << " cut at " << a;
+      if (c.valid) {
+        EXPECT_EQ(scan.softReturns, c.softReturns) << c.text << " cut at " << a;
+      }
+    }
+    Utf8Scan whole;
+    whole.allowSoftReturns = true;
+    Utf8ScanFeed(whole, p, c.text.size());
+    Utf8ScanEnd(whole);
+    EXPECT_EQ(whole.letter141BeforeLf, c.letter141BeforeLf) << c.text;
+    EXPECT_EQ(whole.byte141BeforeLf, c.byte141BeforeLf) << c.text;
+  }
+  Utf8Scan strict;  // without the allowance a soft return is not UTF-8
+  Utf8ScanFeed(strict, reinterpret_cast<const uint8_t*>("x\x8d\n"), 3);
+  EXPECT_FALSE(strict.valid);
+  uint8_t text[] = "\xc3\xa9\x8d\n\xc3\xac\x8d";
+  size_t taken, out;
+  EXPECT_TRUE(Utf8ToCp437InPlace(text, sizeof text - 1, taken, out, true));
+  EXPECT_EQ(taken, 6u);  // the last 141 waits for the next piece to show its line feed
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(text), out), "\x82\x8d\n\x8d");
+}
+
 TEST(Cp437, FileNamesShowAsThemselvesAndTypedNamesAreUtf8) {
   // On the screen: a UTF-8 name that converts shows its letters; any other stays bytes.
   EXPECT_EQ(NameToScreen("/d/caf\xc3\xa9.txt"), "/d/caf\x82.txt");
