@@ -60,6 +60,9 @@ class Tam:
             environment.pop(name, None)
         pid, fd = pty.fork()
         if pid == 0:
+            # The size is set here too, before the program starts: set only by the parent, a
+            # program quick off the mark (a shell's stty -a) could still see 0 rows.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, cols, 0, 0))
             if stderr_path:  # keep what tam says on stderr apart from the screen
                 err = os.open(stderr_path, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
                 os.dup2(err, 2)

@@ -130,7 +130,8 @@ def main():
         wait_until(lambda: os.path.exists(os.path.join(work, "after"))
                    and read(os.path.join(work, "after")), "the editor ending")
         assert read(os.path.join(work, "after")) == read(os.path.join(work, "before"))
-        assert not alternate()
+        # tmux takes in the editor's last output on its own time, which may come after the file.
+        wait_until(lambda: not alternate(), "the main screen back after the editor ended")
         print("ok     shell escape and ^K G")
     finally:
         tmux("kill-server", check=False)
