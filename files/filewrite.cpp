@@ -7,6 +7,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "files/linewriter.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
@@ -245,12 +246,7 @@ bool WriteFile(bool block) {
   ProcessFileName(name);
   if (DosPathExists(name)) {
     EdFastWrite("File exists. Continue (Y/N)?   ", 11, 3, WLowColor >> 8);
-    uint8_t c;
-    do {
-      c = ReadChar();
-      if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
-    } while (c != 'Y' && c != 'N' && c != 27);
-    if (c != 'Y') return close(false);
+    if (AskYesNo() != 'Y') return close(false);
   }
   int code;
   DosFileStamp stamp;

@@ -7,6 +7,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "files/linewriter.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
@@ -162,10 +163,5 @@ bool OfferRescueCopy(const std::string& path, std::string& copy) {
   std::string question = before + name + after;
   question.resize(OfferWidth, ' ');
   EdFastWrite(question, OfferRow, OfferCol, WNormColor >> 8);
-  uint8_t c;
-  do {
-    c = ReadChar();
-    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
-  } while (c != 'Y' && c != 'N' && c != Esc);
-  return c == 'Y';
+  return AskYesNo() == 'Y';
 }

@@ -2,6 +2,7 @@
 
 #include "commandloop/input.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
@@ -64,12 +65,7 @@ std::string AskSettingsFileName(int row, const std::string& offered) {
 bool MayReplace(const std::string& path, int row) {
   if (!DosPathExists(path)) return true;
   EdFastWrite(ReplaceQuestion, row, LabelCol, WLowColor >> 8);
-  uint8_t c;
-  do {
-    c = ReadChar();
-    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
-  } while (c != 'Y' && c != 'N' && c != Esc);
-  return c == 'Y';
+  return AskYesNo() == 'Y';
 }
 
 bool InConfigurationDirectory(const std::string& file) {
