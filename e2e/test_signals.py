@@ -102,8 +102,8 @@ def check_rescued(s, path, status, sig):
     assert s.stderr().count("tam: ") == 1, s.stderr()
 
 
-def test_every_terminating_signal_restores_the_terminal_and_rescues_the_text():
-    for sig in TERMINATING:
+def signal_each_session(signals):
+    for sig in signals:
         work = tempfile.mkdtemp()
         try:
             s, path = changed_text_session(work, signal.Signals(sig).name)
@@ -114,20 +114,14 @@ def test_every_terminating_signal_restores_the_terminal_and_rescues_the_text():
                 s.close()
         finally:
             shutil.rmtree(work)
+
+
+def test_every_terminating_signal_restores_the_terminal_and_rescues_the_text():
+    signal_each_session(TERMINATING)
 
 
 def test_fatal_signals_restore_the_terminal_and_try_the_rescue():
-    for sig in FATAL:
-        work = tempfile.mkdtemp()
-        try:
-            s, path = changed_text_session(work, signal.Signals(sig).name)
-            try:
-                os.kill(s.pid, sig)
-                check_rescued(s, path, s.wait_done(), sig)
-            finally:
-                s.close()
-        finally:
-            shutil.rmtree(work)
+    signal_each_session(FATAL)
 
 
 def test_saving_to_a_pipe_nobody_reads_is_refused_with_a_message():
