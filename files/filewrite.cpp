@@ -244,10 +244,7 @@ bool WriteFile(bool block) {
   remembered = answer;
   std::string name = answer;
   ProcessFileName(name);
-  if (DosPathExists(name)) {
-    EdFastWrite("File exists. Continue (Y/N)?   ", 11, 3, WLowColor >> 8);
-    if (AskYesNo() != 'Y') return close(false);
-  }
+  if (!MayReplace(name, 11)) return close(false);
   int code;
   DosFileStamp stamp;
   if (block) {

@@ -2,7 +2,9 @@
 #include "files/utilprompt.h"
 
 #include "commandloop/input.h"
+#include "files/utiltexts.h"
 #include "platform/cp437.h"
+#include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
@@ -40,6 +42,12 @@ char AskYesNo() {
     if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
     if (c == 'Y' || c == 'N' || c == Esc) return char(c);
   }
+}
+
+bool MayReplace(const std::string& path, int row) {
+  if (!DosPathExists(path)) return true;
+  EdFastWrite(utiltext::ReplaceQuestion, row, 3, WLowColor >> 8);
+  return AskYesNo() == 'Y';
 }
 
 std::string ProposedName(const std::string& name, size_t max) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "commandloop/spine.h"
+#include "files/utilprompt.h"
 #include "platform/cp437.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"

@@ -7,6 +7,7 @@
 #include "editing/movement.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "files/windows.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"

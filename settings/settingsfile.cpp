@@ -1,8 +1,6 @@
 #include "settings/settingsfile.h"
 
-#include "commandloop/input.h"
 #include "files/files.h"
-#include "files/utilprompt.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
@@ -12,7 +10,6 @@
 namespace {
 constexpr int LabelCol = 3, NameCol = 13, NameMax = 65;
 constexpr uint8_t Esc = 27;
-const char* const ReplaceQuestion = "File exists. Continue (Y/N)?   ";
 
 std::string DirectoryOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -60,12 +57,6 @@ std::string AskSettingsFileName(int row, const std::string& offered) {
   answer = NameFromScreen(answer, shown);
   ProcessFileName(answer);
   return answer;
-}
-
-bool MayReplace(const std::string& path, int row) {
-  if (!DosPathExists(path)) return true;
-  EdFastWrite(ReplaceQuestion, row, LabelCol, WLowColor >> 8);
-  return AskYesNo() == 'Y';
 }
 
 bool InConfigurationDirectory(const std::string& file) {
