@@ -347,8 +347,6 @@ void ResetLayout() {
   }
 }
 
-bool InputFailed() { return inputFailed; }
-
 // The file is read through once to see what it holds (a pipe or a device, which cannot be read
 // twice, is not: it prints its bytes).
 void TakeFileLettersIfUtf8(bool draws) {
