@@ -49,6 +49,7 @@ int ReadRecord(const std::string& name, ParamBytes& b) {
   return IdOf(b) == NoId ? NotAParamFileMsg : 0;
 }
 
+
 int LoadParams(const std::string& name, paramrec& p, bool& older) {
   ParamBytes b;
   int code = ReadRecord(name, b);
@@ -61,13 +62,7 @@ int LoadParams(const std::string& name, paramrec& p, bool& older) {
 // What start-up does with the values, done at once for a file read from the menu.
 void ApplyParams() {
   if (!newfilepath.empty() && !DosChdir(newfilepath)) ErrorCheck(PathNotFoundMsg);
-  Curwin->WW = Wordwpdef;
-  Curwin->AI = Autoindef;
-  if ((Curwin->Insertflag == Insert) != Insertdef) ToggleInsert();
-  Curwin->Lmargin = Lmargindef;
-  Curwin->Rmargin = Rmargindef;
-  EditSetUndoLimit(Undodef);
-  rulerline(Tabdef);
+  ApplyDefaultModes();
   justifyflag = justifyon;
   if (!EgaInstalled()) Defnorows = 25;
   else if ((Defnorows > 42) != EgaIn43LineMode()) Toggle43lines();
@@ -106,6 +101,16 @@ void SaveWhole(const std::string& name) {
   gotparamfile = true;
 }
 }  // namespace
+
+void ApplyDefaultModes() {
+  Curwin->WW = Wordwpdef;
+  Curwin->AI = Autoindef;
+  if ((Curwin->Insertflag == Insert) != Insertdef) ToggleInsert();
+  Curwin->Lmargin = Lmargindef;
+  Curwin->Rmargin = Rmargindef;
+  EditSetUndoLimit(Undodef);
+  rulerline(Tabdef);
+}
 
 void readparams(bool interactive) {
   b_Got17 = false;
