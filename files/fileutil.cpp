@@ -43,9 +43,7 @@ std::string Expanded(const std::string& name) {
 }
 
 std::string IntoDirectory(const std::string& target, const std::string& source) {
-  if (!DosIsDirectory(target)) return target;
-  size_t slash = source.find_last_of('/');
-  return target + "/" + (slash == std::string::npos ? source : source.substr(slash + 1));
+  return DosIsDirectory(target) ? target + "/" + DosBaseName(source) : target;
 }
 
 // The source and the target of a copy as full paths (see CopyFile, step 2): false, with

@@ -16,7 +16,6 @@
 namespace {
 constexpr int FileExistsCode = 80;
 using dosfile::CreateExclusive;
-using dosfile::DirectoryOf;
 }  // namespace
 
 void dosfile::IgnoreFileSizeSignal() {
@@ -32,7 +31,7 @@ int DosErrorFromErrno(int err, DosOp op, const std::string& path) {
     case 0: return 0;
     case ENOENT: {
       struct stat st;
-      std::string dir = DirectoryOf(path);
+      std::string dir = DosDirectoryOf(path);
       return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 2 : 3;
     }
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
@@ -159,7 +158,7 @@ bool DosPathExists(const std::string& path) {
 bool DosMakePath(const std::string& dir) {
   struct stat st;
   if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  std::string parent = DirectoryOf(dir);
+  std::string parent = DosDirectoryOf(dir);
   if (parent != dir && parent != "." && !DosMakePath(parent)) return false;
   return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }

@@ -12,6 +12,17 @@
 using DosHandle = int;
 constexpr DosHandle NoHandle = -1;
 
+// The directory of path ("." for a bare name, "/" for a name in the root) and its last part.
+inline std::string DosDirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+inline std::string DosBaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 enum class DosOp : uint8_t { Open, Read, Write, Other };
 // The DOS number for errno value err met by an operation of kind op on path.
 int DosErrorFromErrno(int err, DosOp op, const std::string& path);

@@ -41,8 +41,7 @@ PrdImage CurrentImage() {
 
 // The part of a driver path after its directory, up to its first dot, at most 8 characters.
 std::string DriverBaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string base = DosBaseName(path);
   base = base.substr(0, base.find('.'));
   return base.substr(0, DeviceNameChars);
 }

@@ -11,11 +11,6 @@ namespace {
 constexpr int LabelCol = 3, NameCol = 13, NameMax = 65;
 constexpr uint8_t Esc = 27;
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // path under dir: the rest after "dir/"; "" when it is not there.
 std::string Below(const std::string& path, const std::string& dir) {
   if (dir.empty() || dir == "/") return "";
@@ -95,7 +90,7 @@ int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, 
 }
 
 int WriteSettingsFile(const std::string& path, const std::string& data) {
-  if (DirectoryOf(path) == PlatformConfigDir()) DosMakePath(PlatformConfigDir());
+  if (DosDirectoryOf(path) == PlatformConfigDir()) DosMakePath(PlatformConfigDir());
   DosSaveFile file;
   int64_t size = int64_t(data.size());
   int code = DosSaveBegin(path, "", [size] { return size; }, file);
