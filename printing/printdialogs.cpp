@@ -9,6 +9,7 @@
 #include "printing/drivers.h"
 #include "printing/printing.h"
 #include "printing/printtexts.h"
+#include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 
@@ -46,8 +47,7 @@ void SetFirstPage() {
   if (GetInteger(i_StartPage, 1, 1000, 20, 9, printtext::FirstPage, st22) &&
       i_StopPage < i_StartPage) {
     i_StopPage = i_StartPage;
-    std::string n = std::to_string(i_StopPage);
-    st23.replace(st23.size() - 6, 5, std::string(5 - n.size(), ' ') + n);
+    SetNumberItem(st23, i_StopPage);
   }
   RestoreWindow(18, 8, 30, 3);
 }
