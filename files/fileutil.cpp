@@ -154,18 +154,14 @@ void RenameFile() {
     BoxText(utiltext::NewNamePrompt, RenY + 2, TextCol);
     if (AskName(28, RenY + 2, NameMax, RenameString, newName)) {
       std::string from = Expanded(RenameString);
-      DosHandle probe;
-      int err = DosOpenRead(from, probe);
+      int err = DosProbeRead(from);
       if (err != 0) {
         ErrorCheck(err);
+      } else if (DosRename(from, IntoDirectory(Expanded(newName), from)) != 0) {
+        ErrorCheck(RenameFailedMsg);
       } else {
-        DosClose(probe);
-        if (DosRename(from, IntoDirectory(Expanded(newName), from)) != 0) {
-          ErrorCheck(RenameFailedMsg);
-        } else {
-          BoxText(utiltext::RenamedNotice, RenY + 3, TextCol);
-          ReadKeyboardDirect();
-        }
+        BoxText(utiltext::RenamedNotice, RenY + 3, TextCol);
+        ReadKeyboardDirect();
       }
     }
   }

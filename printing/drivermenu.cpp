@@ -168,9 +168,7 @@ void LoadPrinterDriver() {
   }
   std::string name = typed;
   ProcessFileName(name);
-  DosHandle h;
-  bool readable = DosOpenRead(name, h) == 0;
-  if (readable) DosClose(h);
+  bool readable = DosProbeRead(name) == 0;
   std::string found = typed;
   if (!readable && Getfile(found)) {
     name = found;

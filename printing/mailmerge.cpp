@@ -122,12 +122,10 @@ struct RecordReader {
 // Every record starts from the letter as it is on disk. A letter that cannot be read now
 // (removed meanwhile) stops the merge before its text is emptied.
 bool ReloadLetter() {
-  DosHandle probe;
-  if (int err = DosOpenRead(WorkFilename, probe)) {
+  if (int err = DosProbeRead(WorkFilename)) {
     ErrorCheck(err);
     return false;
   }
-  DosClose(probe);
   EditWindowDeleteText();
   EditFileRead(WorkFilename);
   return true;
