@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "platform/dosfile.h"
 #include "printing/drivers.h"
+#include "printing/printdialogs.h"
 #include "printing/printing.h"
 #include "printing/printtexts.h"
 #include "screen/popup.h"
@@ -207,13 +208,8 @@ bool GetOutputDest(bool& toFile, int& device) {
     SetDeviceEntry(toFile, device);
     return true;
   }
-  constexpr int FX = 5, FY = 10, FW = 68, FH = 3;
-  MakeWindow(FX, FY, FW, FH);
-  EdFastWrite(printtext::EnterOutputFile, FY + 1, 7, Low());
-  CharFilter = FileCharFilter;
-  std::string name = GetString(32, FY + 1, 40, s_PrintOutFile, false);
-  RestoreWindow(FX, FY, FW, FH);
-  if (IsEsc(name) || name.empty()) return false;
+  std::string name = AskNameInBox(5, 10, 68, 3, printtext::EnterOutputFile, 7, 32, s_PrintOutFile);
+  if (name.empty()) return false;
   ProcessFileName(name);
   if (DosPathExists(name)) {
     constexpr int QX = 5, QY = 9, QW = 68, QH = 3;

@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "files/windows.h"
 #include "platform/cp437.h"
+#include "printing/printdialogs.h"
 #include "printing/printing.h"
 #include "printing/printout.h"
 #include "printing/printtexts.h"
@@ -213,13 +214,8 @@ void SubstituteMarkers(const std::string fields[MaxMergeFields + 1]) {
 }
 
 bool GetMailMergeFile(std::string& name, DosHandle& file) {
-  constexpr int X = 5, Y = 19, W = 74, H = 3;
-  MakeWindow(X, Y, W, H);
-  EdFastWrite(printtext::MergeDataFile, Y + 1, 7, WLowColor >> 8);
-  CharFilter = FileCharFilter;
-  std::string typed = GetString(38, Y + 1, 40, name, false);
-  RestoreWindow(X, Y, W, H);
-  if (typed.empty() || typed == std::string(1, char(Esc))) return false;
+  std::string typed = AskNameInBox(5, 19, 74, 3, printtext::MergeDataFile, 7, 38, name);
+  if (typed.empty()) return false;
   ProcessFileName(typed);
   if (int err = DosOpenRead(typed, file)) {
     ErrorCheck(err);

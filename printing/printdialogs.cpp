@@ -58,14 +58,18 @@ void SetLastPage() {
   RestoreWindow(18, 9, 30, 3);
 }
 
-void AskPrintFileName() {
-  constexpr int X = 6, Y = 13, W = 68, H = 3;
-  MakeWindow(X, Y, W, H);
-  EdFastWrite(printtext::EnterFileToPrint, Y + 1, 8, WLowColor >> 8);
+std::string AskNameInBox(int x, int y, int w, int h, const char* label, int labelCol, int nameCol,
+                         const std::string& offered) {
+  MakeWindow(x, y, w, h);
+  EdFastWrite(label, y + 1, labelCol, WLowColor >> 8);
   CharFilter = FileCharFilter;
-  std::string name = GetString(33, Y + 1, 40, PrintFilename, false);
-  RestoreWindow(X, Y, W, H);
-  if (name == std::string(1, char(Esc))) name.clear();
+  std::string name = GetString(nameCol, y + 1, 40, offered, false);
+  RestoreWindow(x, y, w, h);
+  return name == std::string(1, char(Esc)) ? "" : name;
+}
+
+void AskPrintFileName() {
+  std::string name = AskNameInBox(6, 13, 68, 3, printtext::EnterFileToPrint, 8, 33, PrintFilename);
   ProcessFileName(name);
   PrintFilename = name;
 }
