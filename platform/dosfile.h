@@ -109,6 +109,9 @@ int DosSaveWrite(DosSaveFile& file, const void* data, size_t n);
 int DosSaveCommit(DosSaveFile& file);
 // Gives up: removes the new file. Safe to call after Commit or twice.
 void DosSaveAbandon(DosSaveFile& file);
+// Begin, write and Commit of a small file held whole in memory (data[0..n), no backup): 0, or
+// the DOS error with the old file as it was.
+int DosSaveWhole(const std::string& path, const void* data, size_t n);
 
 // Creates a new file that must not exist yet (mode 0600), for rescue copies: never replaces.
 // 80 (the DOS "file exists") when the name is taken.

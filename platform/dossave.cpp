@@ -376,3 +376,12 @@ void DosSaveAbandon(DosSaveFile& file) {
     file.temporary.clear();
   }
 }
+
+int DosSaveWhole(const std::string& path, const void* data, size_t n) {
+  DosSaveFile file;
+  int code = DosSaveBegin(path, "", [n] { return int64_t(n); }, file);
+  if (code == 0) code = DosSaveWrite(file, data, n);
+  if (code == 0) code = DosSaveCommit(file);
+  if (code != 0) DosSaveAbandon(file);
+  return code;
+}

@@ -48,13 +48,7 @@ bool CreateDriverFile(const std::string& path) {
   for (int n = 1; n <= NumCodes; ++n) d.names[n] = a_PrintCodeStrings[n];
   std::string bytes = PrdEncode(d);
   std::fill(bytes.begin(), bytes.begin() + PrdNamesOffset, '\0');
-  DosSaveFile f;
-  if (DosSaveBegin(path, "", [&] { return int64_t(bytes.size()); }, f) != 0 ||
-      DosSaveWrite(f, bytes.data(), bytes.size()) != 0 || DosSaveCommit(f) != 0) {
-    DosSaveAbandon(f);
-    return false;
-  }
-  return true;
+  return DosSaveWhole(path, bytes.data(), bytes.size()) == 0;
 }
 
 // Entry 15 of the menu: the driver file to save to (asking before replacing one), then save.

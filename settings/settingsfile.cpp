@@ -91,11 +91,5 @@ int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, 
 
 int WriteSettingsFile(const std::string& path, const std::string& data) {
   if (DosDirectoryOf(path) == PlatformConfigDir()) DosMakePath(PlatformConfigDir());
-  DosSaveFile file;
-  int64_t size = int64_t(data.size());
-  int code = DosSaveBegin(path, "", [size] { return size; }, file);
-  if (code == 0) code = DosSaveWrite(file, data.data(), data.size());
-  if (code == 0) code = DosSaveCommit(file);
-  if (code != 0) DosSaveAbandon(file);
-  return code;
+  return DosSaveWhole(path, data.data(), data.size());
 }
