@@ -34,6 +34,10 @@ int DosOpenRead(const std::string& path, DosHandle& handle);
 // not opened: a reader there lets a waiting writer in, and closing again throws away what it
 // wrote.
 int DosProbeRead(const std::string& path);
+// Reads a small file whole, up to `limit` bytes: 0 or its DOS error number (a failed close
+// too). `oversized` when the file holds more than `limit` bytes (bytes then holds the first
+// `limit`).
+int DosReadWhole(const std::string& path, size_t limit, std::string& bytes, bool& oversized);
 // Reads up to n bytes; got = 0 at the end of the file. Interrupted reads are resumed.
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got);
 // A pipe or socket: it has no size, and its writer may still be sending.

@@ -10,7 +10,6 @@
 #include "printing/printing.h"
 #include "printing/printtexts.h"
 #include "screen/popup.h"
-#include "settings/settingsfile.h"
 
 printcoderecord ar_printcodes[NumCodes + 1];
 std::string a_PrintCodeStrings[16];
@@ -75,7 +74,7 @@ void initprinter(const std::string& given) {
   if (!DosPathExists(path)) Getfile(path);
   std::string bytes;
   bool oversized = false;
-  int err = ReadSettingsFile(path, l_PRDSize, bytes, oversized);
+  int err = DosReadWhole(path, l_PRDSize, bytes, oversized);
   if (err == 2 || err == 3 || err == 5) {
     nocode = true;
     ErrorCheck(MsgNotFound);
@@ -138,7 +137,7 @@ void LoadTranslateTable() {
   if (!Getfile(name)) return;
   std::string bytes;
   bool oversized = false;
-  if (ReadSettingsFile(name, 256 * 1024, bytes, oversized) != 0) return;
+  if (DosReadWhole(name, 256 * 1024, bytes, oversized) != 0) return;
   size_t at = 0;
   for (int n = 0; n < 256 && at < bytes.size(); ++n) {
     size_t end = bytes.find('\n', at);

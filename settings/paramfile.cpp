@@ -8,6 +8,7 @@
 #include "editing/reformat.h"
 #include "files/files.h"
 #include "files/utilprompt.h"
+#include "platform/dosfile.h"
 #include "files/windows.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
@@ -42,7 +43,7 @@ IdKind IdOf(const ParamBytes& b) {
 int ReadRecord(const std::string& name, ParamBytes& b) {
   std::string bytes;
   bool oversized;
-  int code = ReadSettingsFile(name, l_IniSize, bytes, oversized);
+  int code = DosReadWhole(name, l_IniSize, bytes, oversized);
   if (code != 0) return code;
   if (oversized || bytes.size() != size_t(l_IniSize)) return NotAParamFileMsg;
   std::copy(bytes.begin(), bytes.end(), b.begin());

@@ -67,28 +67,6 @@ bool UserAllows(const std::string& head, const std::string& file) {
   return Boolprompt(Row, head + shown + tail) == 'Y';
 }
 
-int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized) {
-  bytes.clear();
-  oversized = false;
-  DosHandle h;
-  int code = DosOpenRead(path, h);
-  if (code != 0) return code;
-  std::string buffer(limit + 1, '\0');
-  size_t have = 0;
-  while (code == 0 && have < buffer.size()) {
-    size_t got = 0;
-    code = DosReadBlock(h, buffer.data() + have, buffer.size() - have, got);
-    if (got == 0) break;
-    have += got;
-  }
-  int closed = DosClose(h);
-  if (code == 0) code = closed;
-  if (code != 0) return code;
-  oversized = have > limit;
-  bytes = buffer.substr(0, oversized ? limit : have);
-  return 0;
-}
-
 int WriteSettingsFile(const std::string& path, const std::string& data) {
   if (DosDirectoryOf(path) == PlatformConfigDir()) DosMakePath(PlatformConfigDir());
   return DosSaveWhole(path, data.data(), data.size());

@@ -1,7 +1,7 @@
 // What the parameter file and the macro file share: where a new one goes, the name prompt,
-// reading a whole small file, writing one through the safe replacement, and paths that must fit
-// a fixed field. (The question before an existing file is replaced is MayReplace, with the
-// file utilities' prompts.)
+// writing one through the safe replacement, and paths that must fit a fixed field. (They are
+// read with DosReadWhole; the question before an existing file is replaced is MayReplace, with
+// the file utilities' prompts.)
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -26,9 +26,6 @@ bool InConfigurationDirectory(const std::string& file);
 // screen; true for Y (read from the keyboard, as every yes/no question is).
 bool UserAllows(const std::string& head, const std::string& file);
 
-// Reads the whole file, up to `limit` bytes: 0 or its DOS error number. `oversized` when the
-// file holds more than `limit` bytes (bytes then holds the first `limit`).
-int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized);
 // Makes data the whole file through the safe replacement: a new file beside the old one, renamed
 // over it once it is complete on disk, so a failed write leaves the old file as it was and no
 // stray file. The configuration directory is made when the file goes there. 0 or the DOS error.
