@@ -157,9 +157,7 @@ bool TextIsEmpty(Pwindesc w) {
 
 // Only ASCII, in every line of w's text: a text that has no way with letters past ASCII yet.
 bool TextIsAscii(Pwindesc w) {
-  Plinedesc l = w->Curline;
-  while (l->Backlink) l = l->Backlink;
-  for (; l; l = l->Fwdlink)
+  for (Plinedesc l = EditFirstLine(w->Curline); l; l = l->Fwdlink)
     for (int i = 1; i <= l->BuffLen; ++i)
       if (l->Txt[i] >= 0x80) return false;
   return true;
@@ -445,8 +443,7 @@ bool WS2ASCII(Plinedesc first) {
 }
 
 void ConvertWordStarText() {
-  Plinedesc first = Curwin->Curline;
-  while (first->Backlink) first = first->Backlink;
+  Plinedesc first = EditFirstLine(Curwin->Curline);
   // The text is different now and must be saved like any other change.
   if (WS2ASCII(first)) EditChangeFlag = true;
   EditBackground();

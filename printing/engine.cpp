@@ -340,8 +340,7 @@ void ResetLayout() {
   p_Print = nullptr;
   blockInput = false;
   if (b_PrintingBlock && Curwin) {
-    p_Print = Curwin->Curline;
-    while (p_Print->Backlink) p_Print = p_Print->Backlink;
+    p_Print = EditFirstLine(Curwin->Curline);
     // A block in the other window's text is not this text's block: the whole text prints.
     blockInput = beginlineno && endlineno && FindWindow(beginlineno) == Curwin;
   }

@@ -31,11 +31,6 @@ bool Blank(Plinedesc l) {
   return TextLenn(l->Txt, l->BuffLen, first, last) == 0;
 }
 
-Plinedesc FirstLineOf(Plinedesc l) {
-  while (l->Backlink) l = l->Backlink;
-  return l;
-}
-
 // target lies at or after from and before end (nullptr: the end of the text).
 bool Within(Plinedesc from, Plinedesc target, Plinedesc end) {
   for (Plinedesc p = from; p && p != end; p = p->Fwdlink)
@@ -179,7 +174,7 @@ int ReadMergeMarker(Plinedesc l, int col, int& len, bool& reformat) {
 // 3. A paragraph with a two-bar marker is reformatted from its first marker on, and the search
 //    goes on below it.
 void SubstituteMarkers(const std::string fields[MaxMergeFields + 1]) {
-  Plinedesc found = FirstLineOf(Curwin->Curline);
+  Plinedesc found = EditFirstLine(Curwin->Curline);
   int col = 1;
   bool have = EditScanfwdd(found, "|", col, false, false) != nullptr;
   while (have) {
