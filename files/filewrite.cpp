@@ -185,6 +185,8 @@ bool SaveAllowed(bool timed) {
 }
 }  // namespace
 
+// A plain walk, not EditFirstLine: the rescue after a fatal fault writes through this too, and
+// must not lean on the text's counts, which the fault may have left half updated.
 Plinedesc FirstLineOf(Pwindesc w) {
   Plinedesc l = w->Curline;
   while (l->Backlink) l = l->Backlink;
