@@ -152,10 +152,8 @@ bool OfferRescueCopy(const std::string& path, std::string& copy) {
   std::string before = pattern.substr(0, nameAt);
   std::string after = pattern.substr(nameAt + 2);
   after.replace(after.find("%s"), 2, ShownTime(when));
-  std::string name = NameToScreen(DosBaseName(copy));
   size_t room = OfferWidth - before.size() - after.size();
-  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-  std::string question = before + name + after;
+  std::string question = before + KeepEnd(NameToScreen(DosBaseName(copy)), room) + after;
   question.resize(OfferWidth, ' ');
   EdFastWrite(question, OfferRow, OfferCol, WNormColor >> 8);
   return AskYesNo() == 'Y';

@@ -50,6 +50,11 @@ bool MayReplace(const std::string& path, int row) {
   return AskYesNo() == 'Y';
 }
 
+std::string KeepEnd(const std::string& name, size_t width) {
+  if (name.size() <= width) return name;
+  return "..." + name.substr(name.size() - (width - 3));
+}
+
 std::string ProposedName(const std::string& name, size_t max) {
   if (NameToScreen(name).size() <= max) return name;
   std::string home = DosGetEnv("HOME");

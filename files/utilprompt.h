@@ -22,6 +22,9 @@ char AskYesNo();
 // (Y/N)?   " at column 3 of `row` in the low colour, answered by AskYesNo. True for Y, or when
 // nothing is there.
 bool MayReplace(const std::string& path, int row);
+// A name shown in a field of width columns (more than 3): whole when it fits, otherwise "..."
+// and as much of its end as fits, where names differ most.
+std::string KeepEnd(const std::string& name, size_t width);
 // What a prompt of max characters can offer for name: the name itself, or with the home
 // directory written as "~"; "" when neither fits on the screen (a name is never offered cut,
 // which would name another file).

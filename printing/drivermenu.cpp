@@ -5,6 +5,7 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "platform/dosfile.h"
 #include "printing/drivers.h"
 #include "printing/printdialogs.h"
@@ -34,12 +35,6 @@ uint8_t YesNoKey() {
 std::string Trimmed(std::string s) {
   while (!s.empty() && s.back() == ' ') s.pop_back();
   return s;
-}
-
-// A long name shown in a field of `width` characters keeps its end.
-std::string Fitted(const std::string& s, size_t width) {
-  if (s.size() <= width) return s;
-  return "..." + s.substr(s.size() - (width - 3));
 }
 
 // A new driver: every record zeros (all sequences empty), then the names in use now.
@@ -209,7 +204,7 @@ bool GetOutputDest(bool& toFile, int& device) {
     constexpr int QX = 5, QY = 9, QW = 68, QH = 3;
     std::string tail = printtext::ExistsOverwrite;
     MakeWindow(QX, QY, QW, QH);
-    EdFastWrite(Fitted(name, size_t(QW - 4) - tail.size()) + tail, QY + 1, QX + 2, Low());
+    EdFastWrite(KeepEnd(name, size_t(QW - 4) - tail.size()) + tail, QY + 1, QX + 2, Low());
     uint8_t answer = YesNoKey();
     RestoreWindow(QX, QY, QW, QH);
     if (answer != 'Y') return false;

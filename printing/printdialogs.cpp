@@ -6,6 +6,7 @@
 
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "printing/drivers.h"
 #include "printing/printing.h"
 #include "printing/printtexts.h"
@@ -25,11 +26,8 @@ std::string Padded(std::string s, size_t width) {
 
 // "Filename:" and the name, centred; a name too long for the entry keeps its end.
 std::string FilenameEntry() {
-  std::string name = PrintFilename;
   std::string head = std::string(printtext::Filename) + " ";
-  size_t room = FileItemWidth - head.size();
-  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-  std::string text = head + name;
+  std::string text = head + KeepEnd(PrintFilename, FileItemWidth - head.size());
   size_t left = (FileItemWidth - text.size()) / 2;
   return Padded(std::string(left, ' ') + text, FileItemWidth);
 }

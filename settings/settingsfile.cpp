@@ -1,6 +1,7 @@
 #include "settings/settingsfile.h"
 
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "platform/platform.h"
@@ -60,11 +61,9 @@ bool InConfigurationDirectory(const std::string& file) {
 
 bool UserAllows(const std::string& head, const std::string& file) {
   constexpr int Row = 10, Room = 80 - 5;
-  std::string shown = NameToScreen(file);
   std::string tail = " (Y/N)?";
   size_t fits = Room - head.size() - tail.size();
-  if (shown.size() > fits) shown = "..." + shown.substr(shown.size() - (fits - 3));
-  return Boolprompt(Row, head + shown + tail) == 'Y';
+  return Boolprompt(Row, head + KeepEnd(NameToScreen(file), fits) + tail) == 'Y';
 }
 
 int WriteSettingsFile(const std::string& path, const std::string& data) {
