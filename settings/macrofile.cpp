@@ -6,8 +6,8 @@
 
 #include "commandloop/spine.h"
 #include "files/utilprompt.h"
-#include "platform/dosfile.h"
 #include "platform/cp437.h"
+#include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
