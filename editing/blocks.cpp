@@ -27,12 +27,6 @@ constexpr int NoMemoryMsg = 35;
 constexpr int LineTooLongMsg = 41;
 constexpr uint8_t HardEnd = 1;
 
-int LastCol(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
-
 // Walking forward from `from` (itself included) would meet `target`: told from the text's
 // line numbers, so that setting a block end far from the other costs no walk.
 bool Reaches(Plinedesc from, Plinedesc target) {

@@ -38,12 +38,6 @@ CharClass ClassOf(uint8_t c) {
   return Alphas.test(c) ? WordClass : OtherClass;
 }
 
-int LastCol(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
-
 bool HasMark(Plinedesc p) { return p->begincol != 0 || p->endcol != 0; }
 
 // The marks after the character at column col went and the rest of the line closed up: a mark

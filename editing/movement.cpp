@@ -27,12 +27,6 @@ int TextRows(const Windesc& w) { return w.Lastlineno - w.Firstlineno; }
 
 bool PageBreakLine(Plinedesc p) { return p->Txt[1] == FormFeed; }
 
-int LastNonBlank(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
-
 // The cursor goes to the previous line; on the first row the view scrolls with it. The caller
 // has checked that there is a previous line.
 void StepToPreviousLine(Windesc& w) {
@@ -82,8 +76,7 @@ void PlaceCursorLineLow(Windesc& w) {
 // One past the last non-blank character; column 1 on an all-blank line; the last buffer
 // position when the text fills the buffer.
 int EndOfTextColumn(Plinedesc p) {
-  int c = p->BuffLen;
-  while (c > 0 && p->Txt[c] == Blank) --c;
+  int c = LastCol(p);
   return c == p->BuffLen ? c : c + 1;
 }
 
@@ -216,7 +209,7 @@ void EditRightWord() {
   if (CharAtCursor(w) == Blank) {
     while (w.Colno < w.Curline->BuffLen && CharAtCursor(w) == Blank) ++w.Colno;
     if (crossedWord && CharAtCursor(w) == Blank)
-      w.Colno = std::min<int>(LastNonBlank(w.Curline) + 1, w.Curline->BuffLen);
+      w.Colno = std::min<int>(LastCol(w.Curline) + 1, w.Curline->BuffLen);
   }
   if (w.Curline != startLine) updstatline = true;
   EditBackground();
@@ -325,7 +318,7 @@ void EditBeginningLine() {
 
 void EditEndLine() {
   Windesc& w = *Curwin;
-  w.Colno = LastNonBlank(w.Curline) + 1;
+  w.Colno = LastCol(w.Curline) + 1;
   if (w.Colno == 1) w.Colno = w.Lmargin;
   EditBackground();
 }

@@ -88,12 +88,6 @@ bool IsBlank(Plinedesc L) {
 
 bool IsParagraphEnd(Plinedesc L) { return !L || L->Txt[1] == FormFeed || IsBlank(L); }
 
-int LastCol(Plinedesc L) {
-  int first, last;
-  TextLenn(L->Txt, L->BuffLen, first, last);
-  return last;
-}
-
 bool EndsSentence(uint8_t c) { return c == '.' || c == '?' || c == '!'; }
 
 // Block columns do not follow text that reformatting moves about, so a block on such a line

@@ -17,12 +17,6 @@ constexpr uint8_t HardEnd = 1;
 
 int TextRows(Pwindesc w) { return w->Lastlineno - w->Firstlineno; }
 
-int LastCol(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
-
 int FirstCol(Plinedesc p) {
   int first, last;
   TextLenn(p->Txt, p->BuffLen, first, last);

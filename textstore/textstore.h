@@ -84,6 +84,8 @@ void EditDestxtdes(Plinedesc& p);
 // Scans columns 1..len of buffer (byte 0 is the end mark): first and last non-blank column
 // and last - first + 1; 0, 0, 0 for an all-blank buffer. Only ' ' is blank.
 int TextLenn(const uint8_t* buffer, int len, int& first, int& last);
+// The last non-blank column of p, the line's length; 0 for an all-blank line.
+int LastCol(Plinedesc p);
 int EditNewstream();                          // Nextstream, then Nextstream := +1 mod 32767
 // Takes a descriptor from Winstack and makes it a window over a new one-line empty text: rows
 // firstRow..firstRow + rows - 1, name cut to 80, margins 1 and Logscrcols, modes from the
