@@ -98,8 +98,7 @@ void EditWordwrap(int k) {
   Pwindesc w = Curwin;
   Plinedesc p = w->Curline;
   int limit = w->Rmargin + k;
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
+  int last = LastCol(p);
 
   // Only the blank separates words here: tabs, punctuation and print codes belong to the word.
   int b = limit + 1 > p->BuffLen ? p->BuffLen : limit + 1;

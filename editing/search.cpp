@@ -342,9 +342,7 @@ bool ReplaceAtCursor() {
   } else if (r > s) {
     // The occurrence itself may reach past the text (a pattern ending in blanks), so the new end
     // is measured from whichever lies further right.
-    int first, last;
-    TextLenn(t, l->BuffLen, first, last);
-    if (std::max(last, col + s - 1) + r - s > Maxlinelength) {
+    if (std::max(LastCol(l), col + s - 1) + r - s > Maxlinelength) {
       EditErrormsg(41);
       return false;
     }

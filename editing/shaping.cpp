@@ -80,8 +80,7 @@ void MoveMarksForTab(Plinedesc p, int col, int shift, bool toLineEnd) {
 // than it has). False, with its message and nothing changed, when text would be pushed past
 // column 255 or memory is short.
 bool OpenTabBlanks(Plinedesc p, int col, int shift, int hold) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
+  int last = LastCol(p);
   if (last >= col && last + shift > Maxlinelength) {
     EditErrormsg(MessageLineTooLong);
     return false;

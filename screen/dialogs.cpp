@@ -229,9 +229,7 @@ void InsertTimeStamp() {
   int col = w->Colno, n = int(stamp.size());
   bool fullLine = p->endcol == p->BuffLen;
   if (!InsertRoom(p, col, n)) {
-    int first, last;
-    TextLenn(p->Txt, p->BuffLen, first, last);
-    EditErrormsg(std::max(last, col - 1) + n > Maxlinelength ? LineTooLongMsg : NoMemoryMsg);
+    EditErrormsg(std::max(LastCol(p), col - 1) + n > Maxlinelength ? LineTooLongMsg : NoMemoryMsg);
     return;
   }
   std::memcpy(p->Txt + col, stamp.data(), size_t(n));
