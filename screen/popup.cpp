@@ -330,7 +330,7 @@ bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& M
   }
   if (c == Enter) {
     Value = V;
-    if (Item.size() >= 6) Item.replace(Item.size() - 6, 5, RightAligned(V, 5));
+    SetNumberItem(Item, V);
   }
   PutCursorBack(saved);
   return c == Enter;
