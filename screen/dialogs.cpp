@@ -153,16 +153,6 @@ std::string TimePart(const DosDateTime& d, int format) {
   }
 }
 
-uint8_t ClampCol(int col, int bufflen) { return uint8_t(col > bufflen ? bufflen : col); }
-
-// n columns opened at col: the block's columns on the line move with the text they mark, and a
-// line marked to its buffer end stays marked to the new end, as typing keeps them.
-void ShiftBlockColumns(Plinedesc p, int col, int n, bool fullLine) {
-  if (p->begincol + p->endcol == 0) return;
-  if (p->begincol != 1 && p->begincol >= col) p->begincol = ClampCol(p->begincol + n, p->BuffLen);
-  if (p->endcol >= col) p->endcol = ClampCol(p->endcol + n, p->BuffLen);
-  if (fullLine) p->endcol = uint8_t(p->BuffLen);
-}
 }  // namespace
 
 std::string st4bx = InitialColorItems[0];

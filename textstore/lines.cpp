@@ -242,6 +242,13 @@ bool InsertRoom(Plinedesc p, int col, int n) {
   return true;
 }
 
+void ShiftBlockColumns(Plinedesc p, int col, int n, bool fullLine) {
+  if (p->begincol + p->endcol == 0) return;
+  if (p->begincol != 1 && p->begincol >= col) p->begincol = ClampCol(p, p->begincol + n);
+  if (p->endcol >= col) p->endcol = ClampCol(p, p->endcol + n);
+  if (fullLine) p->endcol = uint8_t(p->BuffLen);
+}
+
 bool EditInsbuf(int n) {
   Plinedesc q = EditMaktxtdes(n);
   if (!q) return false;

@@ -213,6 +213,10 @@ std::string EditCheckCounts();
 // keep their old contents for the caller to fill); beyond the text only the buffer grows.
 // False, with p unchanged and no message, when memory is short or the line would pass 255.
 bool InsertRoom(Plinedesc p, int col, int n);
+// After n columns were opened at col of p: its block columns move with the text they mark (a
+// begin at column 1 stays, the line being marked from its start), never past the buffer; with
+// fullLine (p was marked to its buffer end before it grew) the end runs to the new buffer end.
+void ShiftBlockColumns(Plinedesc p, int col, int n, bool fullLine);
 // An empty line of >= n columns after the cursor line becomes the cursor line (the window
 // scrolls on its last row; Clineno + 1, Leftedge 1). False, no message, when memory is short.
 bool EditInsbuf(int n);
