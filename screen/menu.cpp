@@ -24,9 +24,7 @@ int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
 // Releases and wheel notches from before the menu opened are not the menu's.
 void ForgetMouseClicks() {
-  uint16_t count;
-  int x, y;
-  mouserelease(0, count, x, y);
+  ForgetClicks();
   mousewheel();
   MenuReleaseItem = MenuClickEntry = MenuWheel = 0;
 }
