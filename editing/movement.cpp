@@ -116,16 +116,6 @@ void WrapToPreviousLine(Windesc& w) {
   updstatline = true;
 }
 
-// The window, from Curwin on round the ring, whose text holds p. nullptr when none does.
-Pwindesc WindowHolding(Plinedesc p) {
-  Pwindesc w = Curwin;
-  do {
-    if (EditSameText(w->Topline, p)) return w;
-    w = w->Fwdlink;
-  } while (w && w != Curwin);
-  return nullptr;
-}
-
 // A number prompt in a box of three rows; true when a number in range was confirmed.
 bool AskNumber(int& value, int max, int boxX, int boxY, int boxW, const std::string& msg) {
   std::string noItem;  // no menu item shows these values
@@ -420,7 +410,7 @@ void EditJumpMarker(int m) {
     EditErrormsg(MarkerNotSetMsg);
     return;
   }
-  Pwindesc holder = WindowHolding(target);
+  Pwindesc holder = FindWindow(target);
   if (!holder) {
     EditErrormsg(MarkerNotViewableMsg);
     return;
