@@ -17,6 +17,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/textroutines.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -31,8 +32,6 @@ constexpr int QuestionRow = 14;
 constexpr int LinesPerPoll = 4096;
 constexpr int ReplacementsPerPoll = 256;
 const std::string EscAnswer(1, '\x1b');
-
-uint8_t Fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 bool IsLetter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -66,7 +65,7 @@ bool MakeScanPattern(ScanPattern& sp, const std::string& Pattern, bool ign, bool
   sp.whole = whole;
   sp.anchor = 0;
   for (int i = 0; i < sp.m; ++i) {
-    sp.folded[i] = ign ? Fold(sp.p[i]) : sp.p[i];
+    sp.folded[i] = ign ? UpperCase(sp.p[i]) : sp.p[i];
     if (Commonness(sp.p[i], ign) > Commonness(sp.p[sp.anchor], ign)) sp.anchor = i;
   }
   sp.key = sp.p[sp.anchor];
@@ -77,7 +76,7 @@ bool MakeScanPattern(ScanPattern& sp, const std::string& Pattern, bool ign, bool
 bool SameText(const uint8_t* at, const ScanPattern& sp) {
   if (!sp.ign) return std::memcmp(at, sp.p, size_t(sp.m)) == 0;
   for (int i = 0; i < sp.m; ++i)
-    if (Fold(at[i]) != sp.folded[i]) return false;
+    if (UpperCase(at[i]) != sp.folded[i]) return false;
   return true;
 }
 
@@ -205,7 +204,7 @@ Plinedesc EditScanbkwd(Plinedesc& Line, const std::string& Pattern, int& Col, bo
 namespace {
 bool HasOption(char letter) {
   for (char c : Optstr)
-    if (Fold(uint8_t(c)) == uint8_t(letter)) return true;
+    if (UpperCase(uint8_t(c)) == uint8_t(letter)) return true;
   return false;
 }
 

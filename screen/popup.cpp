@@ -16,6 +16,7 @@
 #include "screen/cursor.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -181,8 +182,6 @@ std::string RightAligned(int n, int width) {
   std::snprintf(buf, sizeof buf, "%*d", width, n);
   return std::string(buf).substr(0, size_t(width));
 }
-
-uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 struct LineEditor {
   std::string T;
