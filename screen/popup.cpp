@@ -1,16 +1,14 @@
-// Pop-up boxes that save and restore what they cover, the one-line prompt editor, the yes/no,
-// number and pick-list prompts, and the support-file search.
+// Pop-up boxes that save and restore what they cover, the one-line prompt editor, and the
+// yes/no and number prompts.
 #include "screen/popup.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "commandloop/input.h"
 #include "commandloop/mouse.h"
-#include "commandloop/spine.h"
 #include "platform/platform.h"
 #include "screen/asciichart.h"
 #include "screen/cursor.h"
@@ -335,89 +333,6 @@ bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& M
   return c == Enter;
 }
 
-namespace {
-// An item's hot key: its first character that upper-casing leaves alone and that lies strictly
-// between '0' and 'Z'; 0 for none.
-uint8_t HotKey(const std::string& item) {
-  for (unsigned char c : item)
-    if (UpperCase(c) == c && c > '0' && c < 'Z') return c;
-  return 0;
-}
-
-void DrawItem(int X, int Y, const std::string* Items, int i, size_t width, uint16_t color) {
-  std::string text = Items[i - 1];
-  text.resize(width, ' ');
-  EdFastWrite(text, Y + i, X + 1, color >> 8);
-}
-
-}  // namespace
-
-void ForgetClicks() {
-  uint16_t count;
-  int x, y;
-  mouserelease(0, count, x, y);
-}
-
-int ReadCharOrClick(int& x, int& y) {
-  for (;;) {
-    uint16_t released = 0;
-    mouserelease(0, released, x, y);
-    if (released > 0) return ClickCode;
-    discardmouseinput();
-    if (Circin != Circout || EditKeypressed()) return EditGetinput();
-    EditWaitForKey();
-  }
-}
-
-void RecordListChoice(int from, int to) {
-  for (int i = from; i < to; ++i) MacroTap(24);
-  for (int i = to; i < from; ++i) MacroTap(5);
-  MacroTap(13);
-}
-
-// Up and Down wrap around; a letter that is an item's hot key chooses that item at once, and so
-// does a click on an item. Every item is drawn as wide as the first. Returns the item chosen
-// with Enter, 0 on Esc.
-int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, int Count) {
-  if (Count < 1) return 0;
-  size_t width = Items[0].size();
-  int cur = std::clamp(Initial, 1, Count);
-  for (int i = 1; i <= Count; ++i) DrawItem(X, Y, Items, i, width, i == cur ? PLowColor : PNormColor);
-  ForgetClicks();  // a click from before the list opened is not for it
-  for (;;) {
-    int x, y;
-    int key = ReadCharOrClick(x, y);
-    if (key == ClickCode) {
-      // Only a click on an item means something: not the Enter of a prompt, which would choose
-      // the item lit rather than the one clicked.
-      if (x <= X || x > X + int(width) || y <= Y || y > Y + Count) continue;
-      DrawItem(X, Y, Items, cur, width, PNormColor);
-      RecordListChoice(cur, y - Y);
-      cur = y - Y;
-      DrawItem(X, Y, Items, cur, width, PLowColor);
-      return cur;
-    }
-    DrawItem(X, Y, Items, cur, width, PNormColor);
-    uint8_t c = UpperCase(uint8_t(key));
-    if (c == 5) {
-      cur = cur == 1 ? Count : cur - 1;
-    } else if (c == 24) {
-      cur = cur == Count ? 1 : cur + 1;
-    } else if (c >= 'A' && c <= 'Z') {
-      for (int i = 1; i <= Count; ++i) {
-        if (HotKey(Items[i - 1]) == c) {
-          cur = i;
-          c = Enter;
-          break;
-        }
-      }
-    }
-    DrawItem(X, Y, Items, cur, width, PLowColor);
-    if (c == Enter) return cur;
-    if (c == Esc) return 0;
-  }
-}
-
 void DispESC() { EdFastWrite("Press ESC to exit menu", 1, 30, PLowColor >> 8); }
 
 // The mouse means nothing to these questions; the wheel's notches are let go as they come.
@@ -428,56 +343,4 @@ uint8_t ReadKeyboardDirect() {
     BiosWaitForKey(-1);
   }
   return BiosReadKey().ch;
-}
-
-// ---- Support files --------------------------------------------------------------------------
-
-namespace {
-std::vector<std::string> PathDirectories() {
-  std::vector<std::string> dirs;
-  std::string path = DosGetEnv("PATH");
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find(':', i);
-    if (j == std::string::npos) j = path.size();
-    if (j > i) dirs.push_back(path.substr(i, j - i));
-    i = j + 1;
-  }
-  return dirs;
-}
-
-bool Exists(const std::string& path, std::string& found) {
-  if (!DosFileExists(path)) return false;
-  found = path;
-  return true;
-}
-
-// The relative name inside each directory; an absolute name is one file wherever it is looked
-// for, so it is not looked for along the path.
-bool InDirectories(const std::string& name, const std::vector<std::string>& dirs,
-                   std::string& found) {
-  if (name.empty() || name[0] == '/') return false;
-  for (const std::string& d : dirs)
-    if (Exists(d + "/" + name, found)) return true;
-  return false;
-}
-}  // namespace
-
-// 1. Name itself (the current directory), then Name in each PATH directory.
-// 2. The file's own name (without its directory) in the start directory, then in each PATH
-//    directory, then in the user's configuration directory and the installed data directory.
-// 3. Found: Name becomes the file's full path. Names keep their case.
-bool Getfile(std::string& Name) {
-  if (Name.empty()) return false;
-  std::vector<std::string> dirs = PathDirectories();
-  size_t slash = Name.find_last_of('/');
-  std::string base = slash == std::string::npos ? Name : Name.substr(slash + 1);
-  std::string found;
-  bool ok = Exists(Name, found) || InDirectories(Name, dirs, found) ||
-            (!base.empty() && (Exists(StartFilePath + "/" + base, found) ||
-                               InDirectories(base, dirs, found) ||
-                               Exists(PlatformConfigDir() + "/" + base, found) ||
-                               Exists(PlatformDataDir() + "/" + base, found)));
-  if (ok) Name = DosFullPath(found);
-  return ok;
 }
