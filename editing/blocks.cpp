@@ -22,6 +22,19 @@ bool ShowWindowOf(Plinedesc p) {
   if (w != Curwin) togglewindow();
   return true;
 }
+
+// A begin that reaches the end makes the block complete, shown with its middle lines marked;
+// otherwise the end (if any) is dropped and the block hidden. Repaints the window.
+void SettleBlock() {
+  if (Reaches(beginlineno, endlineno)) {
+    Blockhide = false;
+    EditMarkblock();
+  } else {
+    endlineno = nullptr;
+    Blockhide = true;
+  }
+  EditUpdwindow(Curwin);
+}
 }  // namespace
 
 bool EditBlockDefined() {
@@ -53,14 +66,7 @@ void EditBlockBegin(Plinedesc L, int Col) {
     endlineno->begincol = 1;
   }
   beginlineno = L;
-  if (endlineno && Reaches(L, endlineno)) {
-    Blockhide = false;
-    EditMarkblock();
-  } else {
-    endlineno = nullptr;
-    Blockhide = true;
-  }
-  EditUpdwindow(Curwin);
+  SettleBlock();
 }
 
 void EditBlockEnd(Plinedesc L, int Col) {
@@ -79,14 +85,7 @@ void EditBlockEnd(Plinedesc L, int Col) {
     Blockhide = true;
     return;
   }
-  if (Reaches(beginlineno, L)) {
-    Blockhide = false;
-    EditMarkblock();
-  } else {
-    endlineno = nullptr;
-    Blockhide = true;
-  }
-  EditUpdwindow(Curwin);
+  SettleBlock();
 }
 
 void EditBlockBeginCommand() {
