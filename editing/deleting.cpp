@@ -372,14 +372,11 @@ void undelete() { Replay(deletebuffer); }
 void unbackspace() { Replay(backspacebuffer); }
 
 void setundolimit() {
-  int open = SavedWindowIndex;
-  MakeWindow(LimitBoxX, LimitBoxY, LimitBoxW, LimitBoxH);
-  if (SavedWindowIndex > open) {  // a refused box has said so already
-    int n = Undodef;
-    if (GetInteger(n, 1, 255, LimitBoxX + 2, LimitBoxY + 1, "New undo limit: ", st4a)) {
-      Undodef = n;
-      EditSetUndoLimit(Undodef);
-    }
+  if (!OpenPopup(LimitBoxX, LimitBoxY, LimitBoxW, LimitBoxH)) return;  // refused, and said so
+  int n = Undodef;
+  if (GetInteger(n, 1, 255, LimitBoxX + 2, LimitBoxY + 1, "New undo limit: ", st4a)) {
+    Undodef = n;
+    EditSetUndoLimit(Undodef);
   }
   RestoreWindow(LimitBoxX, LimitBoxY, LimitBoxW, LimitBoxH);
 }
