@@ -14,15 +14,6 @@ constexpr int MaxGotoLine = 30000;
 constexpr int InvalidMarkerMsg = 28;
 constexpr int MarkerNotSetMsg = 29;
 constexpr int MarkerNotViewableMsg = 30;
-
-// A number prompt in a box of three rows; true when a number in range was confirmed.
-bool AskNumber(int& value, int max, int boxX, int boxY, int boxW, const std::string& msg) {
-  std::string noItem;  // no menu item shows these values
-  MakeWindow(boxX, boxY, boxW, 3);
-  bool ok = GetInteger(value, 1, max, boxX + 2, boxY + 1, msg, noItem);
-  RestoreWindow(boxX, boxY, boxW, 3);
-  return ok;
-}
 }  // namespace
 
 // Lines are counted from the start of the text, across page breaks. The repaint recounts page
@@ -39,21 +30,24 @@ void EditGotoColumn(int c) {
 }
 
 void GotoLine() {
-  if (AskNumber(TargetLine, MaxGotoLine, 39, 10, 21, "Which line: ")) EditGotoLine(TargetLine);
+  if (GetIntegerBox(TargetLine, 1, MaxGotoLine, 39, 10, 21, "Which line: "))
+    EditGotoLine(TargetLine);
 }
 
 void GotoColumn() {
-  if (!AskNumber(TargetColumn, Maxlinelength, 27, 10, 23, "Which column: ")) return;
+  if (!GetIntegerBox(TargetColumn, 1, Maxlinelength, 27, 10, 23, "Which column: ")) return;
   EditGotoColumn(TargetColumn);
   EditBackground();
 }
 
 void GotoMarker() {
-  if (AskNumber(TargetMarker, Maxmarker, 27, 11, 23, "Which marker: ")) EditJumpMarker(TargetMarker);
+  if (GetIntegerBox(TargetMarker, 1, Maxmarker, 27, 11, 23, "Which marker: "))
+    EditJumpMarker(TargetMarker);
 }
 
 void SetMarker() {
-  if (AskNumber(TargetMarker, Maxmarker, 27, 12, 24, "Select marker: ")) EditSetMarker(TargetMarker);
+  if (GetIntegerBox(TargetMarker, 1, Maxmarker, 27, 12, 24, "Select marker: "))
+    EditSetMarker(TargetMarker);
 }
 
 void EditSetMarker(int m) {

@@ -333,6 +333,14 @@ bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& M
   return c == Enter;
 }
 
+bool GetIntegerBox(int& Value, int Min, int Max, int X, int Y, int W, const std::string& Msg) {
+  std::string noItem;
+  MakeWindow(X, Y, W, 3);
+  bool entered = GetInteger(Value, Min, Max, X + 2, Y + 1, Msg, noItem);
+  RestoreWindow(X, Y, W, 3);
+  return entered;
+}
+
 void DispESC() { EdFastWrite("Press ESC to exit menu", 1, 30, PLowColor >> 8); }
 
 // The mouse means nothing to these questions; the wheel's notches are let go as they come.

@@ -68,6 +68,9 @@ char Boolprompt(int Y, const std::string& Msg);
 // Esc: nothing changes, false. Keys come through ReadChar.
 bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& Msg,
                 std::string& Item);
+// GetInteger in a box of three rows at (X, Y), W wide, Msg one row down and two columns in; no
+// menu item shows the number. True when a number in Min..Max was confirmed into Value.
+bool GetIntegerBox(int& Value, int Min, int Max, int X, int Y, int W, const std::string& Msg);
 // Items[0..Count-1] at rows Y + 1.., column X + 1, each drawn as wide as the first; Up/Down
 // wrap, a letter that is an item's hot key chooses it at once, and so does a click (a release
 // of the left button) on an item; a click elsewhere means nothing. Returns 1..Count, 0 on Esc.
