@@ -344,11 +344,13 @@ bool GetIntegerBox(int& Value, int Min, int Max, int X, int Y, int W, const std:
 void DispESC() { EdFastWrite("Press ESC to exit menu", 1, 30, PLowColor >> 8); }
 
 // The mouse means nothing to these questions; the wheel's notches are let go as they come.
-uint8_t ReadKeyboardDirect() {
+BiosKey ReadBiosKeyDirect() {
   for (;;) {
     discardmouseinput();
     if (BiosKeyWaiting()) break;
     BiosWaitForKey(-1);
   }
-  return BiosReadKey().ch;
+  return BiosReadKey();
 }
+
+uint8_t ReadKeyboardDirect() { return ReadBiosKeyDirect().ch; }

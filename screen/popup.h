@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/video.h"
 
 // Box-drawing characters (code page 437).
@@ -103,8 +104,10 @@ void EditAbort();
 void Beep();
 
 // Reads keys straight from the keyboard (not from the type-ahead queue), waiting as needed:
-// the key's character code, 0 for an extended key.
+// the key's character code, 0 for an extended key. The mouse means nothing meanwhile.
 uint8_t ReadKeyboardDirect();
+// The same with the key's scan code too.
+BiosKey ReadBiosKeyDirect();
 
 // Finds a support file: Name as given (the current directory), then along PATH; then its bare
 // file name in the start directory (StartFilePath), along PATH, in the configuration directory
