@@ -28,12 +28,6 @@ void ForgetMouseClicks() {
   MenuReleaseItem = MenuClickEntry = MenuWheel = 0;
 }
 
-// Row 1 as the editor shows it, without the menu's hint.
-void RedrawStatusLine() {
-  MoveToVideo(Screen[0], 0, VideoCols * 2);
-  Userstatusline(Curwin);
-}
-
 // Runs the chosen item as its mode says. True when it left the menu (mode L); the key is 0
 // after a command that keeps the list open.
 bool RunItem(int& key) {

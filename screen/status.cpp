@@ -89,6 +89,11 @@ void Userstatusline(Pwindesc W) {
               HalfWidth + 8, 0);
 }
 
+void RedrawStatusLine() {
+  MoveToVideo(Screen[0], 0, VideoCols * 2);
+  Userstatusline(Curwin);
+}
+
 // Tab stops lie at text columns 1 + k * Tab. The first one drawn is the first at or after the
 // left margin that is also right of screen column 1; one that falls on the 'L' mark is skipped;
 // stops stop short of the 'R' mark.
