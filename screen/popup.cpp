@@ -143,9 +143,7 @@ bool OpenPopup(int X, int Y, int W, int H) {
 // An earlier click is not taken for this prompt's Enter.
 void enablemouseinput() {
   mouseenabled = true;
-  uint16_t count;
-  int x, y;
-  mouserelease(0, count, x, y);
+  ForgetClicks();
   discardmouseinput();
 }
 
