@@ -194,15 +194,6 @@ bool CursorInsideLines() {
   return WayInblock(cur) || InChain(beginlineno->Fwdlink, endlineno, cur);
 }
 
-void ForEachWindow(void (*f)(Pwindesc)) {
-  Pwindesc w = Window1;
-  if (!w) return;
-  do {
-    f(w);
-    w = w->Fwdlink;
-  } while (w && w != Window1);
-}
-
 // Topline again from Curline and the cursor row, fewer rows at the start of the text.
 void RederiveTopline(Pwindesc w) {
   Plinedesc t = w->Curline;

@@ -369,11 +369,13 @@ void EditDelline(Plinedesc p) {
 
 // The walk from Topline to Curline is one window high at most: a cursor line further away is
 // found by its line number, and the view put right from there.
-void EditRealign() {
+void EditRealign() { ForEachWindow(RealignWindow); }
+
+void ForEachWindow(void (*f)(Pwindesc)) {
   Pwindesc w = Window1;
   if (!w) return;
   do {
-    RealignWindow(w);
+    f(w);
     w = w->Fwdlink;
   } while (w && w != Window1);
 }

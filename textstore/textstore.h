@@ -245,6 +245,8 @@ void EditDelline(Plinedesc p);
 // Every window of the ring: Lineno := the cursor's distance from Topline + 1, Topline moving
 // down as far as needed to keep the cursor inside the window.
 void EditRealign();
+// f on every window of the ring, from Window1 on; nothing without windows.
+void ForEachWindow(void (*f)(Pwindesc));
 // The scheduler's idle step: page of the cursor line (a form-feed line in column 1 ends its
 // page; one on the first line of the text starts none) and the line within it, into pagenumber
 // and Curwin->Clineno; the status line is redrawn when either changed. Gives way to a waiting key.
