@@ -10,6 +10,7 @@
 #include "editing/editstate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -85,12 +86,6 @@ void ApplyColor(int item, int v) {
       PFrameColor = uint16_t(v << 8);
       break;
   }
-}
-
-std::string RightAligned(int n, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%*d", width, n);
-  return buf;
 }
 
 // The chart: background b down, foreground f across, code b * 16 + f written in itself.

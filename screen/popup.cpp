@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
 
 #include "commandloop/input.h"
@@ -171,12 +170,6 @@ void PutCursorBack(const SavedCursor& c) {
     SetCursorForInsertflag();
   BiosSetCursorPos(c.row, c.col);
   disablemouseinput();
-}
-
-std::string RightAligned(int n, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*d", width, n);
-  return std::string(buf).substr(0, size_t(width));
 }
 
 struct LineEditor {
