@@ -1,4 +1,4 @@
-// Small text routines shared by typing, reformatting and centring.
+// Small text routines shared by typing, reformatting, centring, the prompts and the status line.
 #pragma once
 #include <cstdint>
 #include <string>
