@@ -24,7 +24,7 @@ constexpr int NameCol = 35;
 // Codes typed into the queue and not yet taken: the recording has them already. Played codes
 // (the first ones of the queue) are never recorded.
 int TypedAhead() {
-  int queued = (Circin - Circout + Deftypahd) % Deftypahd;
+  int queued = QueuedCodes();
   return std::max(0, queued - i_EditUsercommandInput);
 }
 
@@ -37,7 +37,7 @@ std::string WithoutTrailingBlanks(std::string s) {
 // awaited): they are the recording's first. Codes a macro is playing are not.
 void StartRecording() {
   tempmac.code.clear();
-  int queued = (Circin - Circout + Deftypahd) % Deftypahd;
+  int queued = QueuedCodes();
   int firstTyped = (Circout + queued - TypedAhead()) % Deftypahd;
   for (int i = firstTyped; i != Circin; i = (i + 1) % Deftypahd)
     tempmac.code.push_back(char(Circbuf[i] == 13 ? RecordedEnter : Circbuf[i]));
