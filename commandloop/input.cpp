@@ -109,8 +109,10 @@ constexpr ScanRow scanTable[] = {
 };
 
 bool QueueEmpty() { return Circin == Circout; }
-int QueueRoom() { return Deftypahd - 1 - (Circin - Circout + Deftypahd) % Deftypahd; }
+int QueueRoom() { return Deftypahd - 1 - QueuedCodes(); }
 }  // namespace
+
+int QueuedCodes() { return (Circin - Circout + Deftypahd) % Deftypahd; }
 
 void ResetInput() {
   for (uint8_t& c : Circbuf) c = 0;

@@ -14,6 +14,8 @@ extern bool mouseenabled;               // ReadChar takes a left-button release 
 extern uint16_t keycount;               // left-button releases read by ReadChar
 
 void ResetInput();
+// Codes waiting in the type-ahead queue, played ones included.
+int QueuedCodes();
 
 // The codes one extended key (character 0, scan code) appends, prefix first: 1 or 2 codes.
 // A scan code without a meaning gives the single code 255.

@@ -62,10 +62,3 @@ int mousewheel() { return Mouse_Installed ? MouseGetWheel() : 0; }
 void discardmouseinput() {
   if (Mouse_Installed) MouseForgetUnseen();
 }
-
-bool LeftButtonReleased() {
-  uint16_t count = 0;
-  int x, y;
-  mouserelease(0, count, x, y);
-  return count > 0;
-}

@@ -39,5 +39,3 @@ int mousewheel();
 // Forgets the wheel's notches and the presses no one has seen: a wait that has no use for the
 // mouse lets them go as they come, so that they do not act once it is over.
 void discardmouseinput();
-// True once for each release of the left button since the last call (a prompt's Enter).
-bool LeftButtonReleased();

@@ -33,8 +33,6 @@ bool holdServed = false;
 // Codes in the type-ahead queue when the action began: one more is a key typed during the hold.
 int keysBefore = 0;
 
-int QueuedCodes() { return (Circin - Circout + Deftypahd) % Deftypahd; }
-
 constexpr int MaxColumn = 256;
 constexpr uint8_t MenuKeyPrefix = 14, MenuKeyCode = 8;  // F10: ^N ^H
 constexpr int BarColumn = 80;

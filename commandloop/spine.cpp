@@ -251,12 +251,7 @@ namespace {
 // one out: the page counts follow (the text store asks this of every such change; the cursor
 // lines are by far the most common, so they are settled here once for every command).
 void SettleCursorLines() {
-  Pwindesc w = Window1;
-  if (!w) return;
-  do {
-    EditColumn1Changed(w->Curline);
-    w = w->Fwdlink;
-  } while (w && w != Window1);
+  ForEachWindow([](Pwindesc w) { EditColumn1Changed(w->Curline); });
 }
 }  // namespace
 

@@ -16,8 +16,6 @@ namespace {
 constexpr uint8_t FormFeed = 12;
 constexpr int MessageNoMemory = 35, MessageLineTooLong = 41, MessageWordTooLong = 25;
 
-uint8_t ClampCol(int col, int bufflen) { return uint8_t(col > bufflen ? bufflen : col); }
-
 // Makes room for one character at Colno in insert mode; false (with its message) when the line
 // cannot take it.
 bool OpenColumn(Plinedesc p, int col, bool fullLine) {
@@ -37,11 +35,7 @@ bool OpenColumn(Plinedesc p, int col, bool fullLine) {
     }
   }
   if (col < 255) std::memmove(&p->Txt[col + 1], &p->Txt[col], size_t(p->BuffLen - col));
-  if (p->begincol + p->endcol != 0) {
-    if (p->begincol != 1 && p->begincol >= col) p->begincol = ClampCol(p->begincol + 1, p->BuffLen);
-    if (p->endcol >= col) p->endcol = ClampCol(p->endcol + 1, p->BuffLen);
-    if (fullLine) p->endcol = uint8_t(p->BuffLen);
-  }
+  ShiftBlockColumns(p, col, 1, fullLine);
   return true;
 }
 
@@ -98,8 +92,7 @@ void EditWordwrap(int k) {
   Pwindesc w = Curwin;
   Plinedesc p = w->Curline;
   int limit = w->Rmargin + k;
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
+  int last = LastCol(p);
 
   // Only the blank separates words here: tabs, punctuation and print codes belong to the word.
   int b = limit + 1 > p->BuffLen ? p->BuffLen : limit + 1;

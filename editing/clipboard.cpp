@@ -24,8 +24,7 @@ void AppendCharacter(std::string& out, uint8_t c) {
 
 // Columns from..to of the line, no further than its text goes.
 void AppendColumns(std::string& out, Plinedesc line, int from, int to) {
-  int first, last;
-  TextLenn(line->Txt, line->BuffLen, first, last);
+  int last = LastCol(line);
   for (int k = std::max(from, 1); k <= std::min(to, last); ++k) AppendCharacter(out, line->Txt[k]);
 }
 }  // namespace

@@ -38,12 +38,6 @@ CharClass ClassOf(uint8_t c) {
   return Alphas.test(c) ? WordClass : OtherClass;
 }
 
-int LastCol(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
-
 bool HasMark(Plinedesc p) { return p->begincol != 0 || p->endcol != 0; }
 
 // The marks after the character at column col went and the rest of the line closed up: a mark
@@ -378,14 +372,11 @@ void undelete() { Replay(deletebuffer); }
 void unbackspace() { Replay(backspacebuffer); }
 
 void setundolimit() {
-  int open = SavedWindowIndex;
-  MakeWindow(LimitBoxX, LimitBoxY, LimitBoxW, LimitBoxH);
-  if (SavedWindowIndex > open) {  // a refused box has said so already
-    int n = Undodef;
-    if (GetInteger(n, 1, 255, LimitBoxX + 2, LimitBoxY + 1, "New undo limit: ", st4a)) {
-      Undodef = n;
-      EditSetUndoLimit(Undodef);
-    }
+  if (!OpenPopup(LimitBoxX, LimitBoxY, LimitBoxW, LimitBoxH)) return;  // refused, and said so
+  int n = Undodef;
+  if (GetInteger(n, 1, 255, LimitBoxX + 2, LimitBoxY + 1, "New undo limit: ", st4a)) {
+    Undodef = n;
+    EditSetUndoLimit(Undodef);
   }
   RestoreWindow(LimitBoxX, LimitBoxY, LimitBoxW, LimitBoxH);
 }

@@ -3,13 +3,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <string>
 
-#include "editing/editstate.h"
-#include "files/windows.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
-#include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
 #include "textstore/textstore.h"
@@ -18,20 +14,10 @@ namespace {
 constexpr uint8_t FormFeed = 12;
 constexpr uint8_t Blank = ' ';
 constexpr int MaxColumn = 256;
-constexpr int MaxGotoLine = 30000;
-constexpr int InvalidMarkerMsg = 28;
-constexpr int MarkerNotSetMsg = 29;
-constexpr int MarkerNotViewableMsg = 30;
 
 int TextRows(const Windesc& w) { return w.Lastlineno - w.Firstlineno; }
 
 bool PageBreakLine(Plinedesc p) { return p->Txt[1] == FormFeed; }
-
-int LastNonBlank(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
 
 // The cursor goes to the previous line; on the first row the view scrolls with it. The caller
 // has checked that there is a previous line.
@@ -82,8 +68,7 @@ void PlaceCursorLineLow(Windesc& w) {
 // One past the last non-blank character; column 1 on an all-blank line; the last buffer
 // position when the text fills the buffer.
 int EndOfTextColumn(Plinedesc p) {
-  int c = p->BuffLen;
-  while (c > 0 && p->Txt[c] == Blank) --c;
+  int c = LastCol(p);
   return c == p->BuffLen ? c : c + 1;
 }
 
@@ -123,24 +108,6 @@ void WrapToPreviousLine(Windesc& w) {
   updstatline = true;
 }
 
-// The window, from Curwin on round the ring, whose text holds p. nullptr when none does.
-Pwindesc WindowHolding(Plinedesc p) {
-  Pwindesc w = Curwin;
-  do {
-    if (EditSameText(w->Topline, p)) return w;
-    w = w->Fwdlink;
-  } while (w && w != Curwin);
-  return nullptr;
-}
-
-// A number prompt in a box of three rows; true when a number in range was confirmed.
-bool AskNumber(int& value, int max, int boxX, int boxY, int boxW, const std::string& msg) {
-  std::string noItem;  // no menu item shows these values
-  MakeWindow(boxX, boxY, boxW, 3);
-  bool ok = GetInteger(value, 1, max, boxX + 2, boxY + 1, msg, noItem);
-  RestoreWindow(boxX, boxY, boxW, 3);
-  return ok;
-}
 }  // namespace
 
 void EditLeftChar() {
@@ -216,7 +183,7 @@ void EditRightWord() {
   if (CharAtCursor(w) == Blank) {
     while (w.Colno < w.Curline->BuffLen && CharAtCursor(w) == Blank) ++w.Colno;
     if (crossedWord && CharAtCursor(w) == Blank)
-      w.Colno = std::min<int>(LastNonBlank(w.Curline) + 1, w.Curline->BuffLen);
+      w.Colno = std::min<int>(LastCol(w.Curline) + 1, w.Curline->BuffLen);
   }
   if (w.Curline != startLine) updstatline = true;
   EditBackground();
@@ -325,7 +292,7 @@ void EditBeginningLine() {
 
 void EditEndLine() {
   Windesc& w = *Curwin;
-  w.Colno = LastNonBlank(w.Curline) + 1;
+  w.Colno = LastCol(w.Curline) + 1;
   if (w.Colno == 1) w.Colno = w.Lmargin;
   EditBackground();
 }
@@ -375,69 +342,6 @@ void EditWindowBottomFile() {
 
 void EditAlignLast() {
   PlaceCursorLineLow(*Curwin);
-  EditBackground();
-}
-
-// Lines are counted from the start of the text, across page breaks. The repaint recounts page
-// and line at once.
-void EditGotoLine(int n) {
-  Windesc& w = *Curwin;
-  w.Topline = w.Curline = EditLineAt(w.Topline, n);
-  w.Lineno = 1;
-  EditBackground();
-}
-
-void EditGotoColumn(int c) {
-  if (c >= 1 && c <= MaxColumn) Curwin->Colno = c;
-}
-
-void GotoLine() {
-  if (AskNumber(TargetLine, MaxGotoLine, 39, 10, 21, "Which line: ")) EditGotoLine(TargetLine);
-}
-
-void GotoColumn() {
-  if (!AskNumber(TargetColumn, Maxlinelength, 27, 10, 23, "Which column: ")) return;
-  EditGotoColumn(TargetColumn);
-  EditBackground();
-}
-
-void GotoMarker() {
-  if (AskNumber(TargetMarker, Maxmarker, 27, 11, 23, "Which marker: ")) EditJumpMarker(TargetMarker);
-}
-
-void SetMarker() {
-  if (AskNumber(TargetMarker, Maxmarker, 27, 12, 24, "Select marker: ")) EditSetMarker(TargetMarker);
-}
-
-void EditSetMarker(int m) {
-  if (m < 1 || m > Maxmarker) {
-    EditErrormsg(InvalidMarkerMsg);
-    return;
-  }
-  Marker[m] = Curwin->Curline;
-}
-
-void EditJumpMarker(int m) {
-  if (m < 1 || m > Maxmarker) {
-    EditErrormsg(InvalidMarkerMsg);
-    return;
-  }
-  Plinedesc target = Marker[m];
-  if (!target) {
-    EditErrormsg(MarkerNotSetMsg);
-    return;
-  }
-  Pwindesc holder = WindowHolding(target);
-  if (!holder) {
-    EditErrormsg(MarkerNotViewableMsg);
-    return;
-  }
-  // A line of the other window's text is shown there: that window becomes current first.
-  if (holder != Curwin) togglewindow();
-  if (holder != Curwin) return;  // never show the line in a window over another text
-  Windesc& w = *Curwin;
-  w.Topline = w.Curline = target;
-  w.Lineno = 1;
   EditBackground();
 }
 

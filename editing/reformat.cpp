@@ -81,18 +81,9 @@ constexpr uint8_t SoftEnd = 0, HardEnd = 1;
 constexpr int MessageNoMemory = 35;
 constexpr int StopPromptRow = 20;
 
-bool IsBlank(Plinedesc L) {
-  int first, last;
-  return TextLenn(L->Txt, L->BuffLen, first, last) == 0;
-}
+bool IsBlank(Plinedesc L) { return LastCol(L) == 0; }
 
 bool IsParagraphEnd(Plinedesc L) { return !L || L->Txt[1] == FormFeed || IsBlank(L); }
-
-int LastCol(Plinedesc L) {
-  int first, last;
-  TextLenn(L->Txt, L->BuffLen, first, last);
-  return last;
-}
 
 bool EndsSentence(uint8_t c) { return c == '.' || c == '?' || c == '!'; }
 

@@ -80,8 +80,7 @@ void MoveMarksForTab(Plinedesc p, int col, int shift, bool toLineEnd) {
 // than it has). False, with its message and nothing changed, when text would be pushed past
 // column 255 or memory is short.
 bool OpenTabBlanks(Plinedesc p, int col, int shift, int hold) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
+  int last = LastCol(p);
   if (last >= col && last + shift > Maxlinelength) {
     EditErrormsg(MessageLineTooLong);
     return false;
@@ -140,19 +139,6 @@ void SmartTab() {
     if (!OpenTabBlanks(p, w->Colno, shift, std::max(w->Colno, int(p->BuffLen)) + shift)) return;
   }
   w->Colno = t;
-}
-
-// ---- Prompts --------------------------------------------------------------------------------
-
-// Asks for a number in a box at (x, y) of width w, the prompt one row down and two columns in.
-// True on Enter, with value the number. The menu item that shows the setting is rewritten by
-// the caller from the value the setting ends with, so a number the setter refuses never shows.
-bool AskNumber(int x, int y, int w, const char* text, int& value, int min, int max) {
-  std::string scratch;
-  MakeWindow(x, y, w, 3);
-  bool entered = GetInteger(value, min, max, x + 2, y + 1, text, scratch);
-  RestoreWindow(x, y, w, 3);
-  return entered;
 }
 
 bool Refuse() {
@@ -214,9 +200,12 @@ void EditTab(int n) {
   EditBackground();
 }
 
+// The prompts below show no menu item: each setter's item is rewritten afterwards from the value
+// the setting ends with, so that a number the setter refuses never shows.
 void LeftMargin() {
   int n = Lmargindef;
-  if (AskNumber(18, 12, 26, "New left margin: ", n, 0, Rmargindef - 1) && EditSetLeftMargin(n)) {
+  if (GetIntegerBox(n, 0, Rmargindef - 1, 18, 12, 26, "New left margin: ") &&
+      EditSetLeftMargin(n)) {
     Lmargindef = n;
     Pwindesc w = Curwin;
     if (w->Colno < Lmargindef) {
@@ -235,7 +224,7 @@ void LeftMargin() {
 
 void RightMargin() {
   int n = Rmargindef;
-  if (AskNumber(18, 13, 27, "New right margin: ", n, Lmargindef + 1, Maxlinelength) &&
+  if (GetIntegerBox(n, Lmargindef + 1, Maxlinelength, 18, 13, 27, "New right margin: ") &&
       EditSetRightMargin(n))
     Rmargindef = n;
   SetNumberItem(st2b, Rmargindef);
@@ -244,7 +233,7 @@ void RightMargin() {
 
 void settabsize() {
   int n = Tabdef;
-  if (AskNumber(18, 15, 27, "New tab size:   ", n, 0, Maxlinelength)) Tabdef = n;
+  if (GetIntegerBox(n, 0, Maxlinelength, 18, 15, 27, "New tab size:   ")) Tabdef = n;
   SetNumberItem(st49, Tabdef);
   rulerline(Tabdef);
   updstatline = true;
@@ -252,19 +241,20 @@ void settabsize() {
 
 void settopmargin() {
   int n = topmargin;
-  if (AskNumber(18, 9, 27, "New top margin:   ", n, 0, LargestPageValue)) EditSetTopMargin(n);
+  if (GetIntegerBox(n, 0, LargestPageValue, 18, 9, 27, "New top margin:   ")) EditSetTopMargin(n);
   SetNumberItem(st27, topmargin);
 }
 
 void setbottommargin() {
   int n = bottommargin;
-  if (AskNumber(18, 10, 27, "New bottom margin:", n, 0, LargestPageValue)) EditSetBottomMargin(n);
+  if (GetIntegerBox(n, 0, LargestPageValue, 18, 10, 27, "New bottom margin:"))
+    EditSetBottomMargin(n);
   SetNumberItem(st28, bottommargin);
 }
 
 void setpagelength() {
   int n = pagelength;
-  if (AskNumber(18, 11, 27, "New page length:  ", n, 0, LargestPageValue)) EditSetPagelength(n);
+  if (GetIntegerBox(n, 0, LargestPageValue, 18, 11, 27, "New page length:  ")) EditSetPagelength(n);
   SetNumberItem(st29, pagelength);
 }
 

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "commandloop/mouse.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
@@ -72,16 +71,6 @@ void DrawPage(int page) {
   }
   EdFastWrite(Hint, HintRow, HintCol, attr);
 }
-
-// The mouse means nothing to the chart: what it does meanwhile is let go.
-BiosKey ReadKeyFromKeyboard() {
-  for (;;) {
-    discardmouseinput();
-    if (BiosKeyWaiting()) break;
-    BiosWaitForKey(-1);
-  }
-  return BiosReadKey();
-}
 }  // namespace
 
 // The box is opened for one page; PgUp or PgDn closes it and opens the other page's box (the
@@ -96,7 +85,7 @@ void ShowAsciiTable() {
     if (!OpenPopup(BoxX, BoxY, width, BoxH)) break;
     for (;;) {
       DrawPage(page);
-      BiosKey key = ReadKeyFromKeyboard();
+      BiosKey key = ReadBiosKeyDirect();  // the mouse means nothing to the chart
       if (key.ch == Esc) {
         open = false;
         break;

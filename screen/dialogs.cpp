@@ -10,6 +10,7 @@
 #include "editing/editstate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -87,12 +88,6 @@ void ApplyColor(int item, int v) {
   }
 }
 
-std::string RightAligned(int n, int width) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%*d", width, n);
-  return buf;
-}
-
 // The chart: background b down, foreground f across, code b * 16 + f written in itself.
 void DrawColorChart() {
   for (int i = 0; i < 2; ++i) EdFastWrite(ChartHead[i], ChartY + 1 + i, ChartX + 1, Attr(WNormColor));
@@ -153,16 +148,6 @@ std::string TimePart(const DosDateTime& d, int format) {
   }
 }
 
-uint8_t ClampCol(int col, int bufflen) { return uint8_t(col > bufflen ? bufflen : col); }
-
-// n columns opened at col: the block's columns on the line move with the text they mark, and a
-// line marked to its buffer end stays marked to the new end, as typing keeps them.
-void ShiftBlockColumns(Plinedesc p, int col, int n, bool fullLine) {
-  if (p->begincol + p->endcol == 0) return;
-  if (p->begincol != 1 && p->begincol >= col) p->begincol = ClampCol(p->begincol + n, p->BuffLen);
-  if (p->endcol >= col) p->endcol = ClampCol(p->endcol + n, p->BuffLen);
-  if (fullLine) p->endcol = uint8_t(p->BuffLen);
-}
 }  // namespace
 
 std::string st4bx = InitialColorItems[0];
@@ -229,9 +214,7 @@ void InsertTimeStamp() {
   int col = w->Colno, n = int(stamp.size());
   bool fullLine = p->endcol == p->BuffLen;
   if (!InsertRoom(p, col, n)) {
-    int first, last;
-    TextLenn(p->Txt, p->BuffLen, first, last);
-    EditErrormsg(std::max(last, col - 1) + n > Maxlinelength ? LineTooLongMsg : NoMemoryMsg);
+    EditErrormsg(std::max(LastCol(p), col - 1) + n > Maxlinelength ? LineTooLongMsg : NoMemoryMsg);
     return;
   }
   std::memcpy(p->Txt + col, stamp.data(), size_t(n));

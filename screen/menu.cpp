@@ -11,6 +11,7 @@
 #include "screen/popup.h"
 #include "screen/screen.h"
 #include "screen/status.h"
+#include "screen/textroutines.h"
 #include "screen/videomodes.h"
 #include "settings/macros.h"
 #include "settings/settings.h"
@@ -20,21 +21,11 @@ constexpr int Enter = 13, Esc = 27, NoKey = 255;
 constexpr int Left = 19, Right = 4, Up = 5, Down = 24, CtrlQ = 17;
 constexpr int HintColumn = 30, HintWidth = 22;
 
-int UpperCase(int c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
-
 // Releases and wheel notches from before the menu opened are not the menu's.
 void ForgetMouseClicks() {
-  uint16_t count;
-  int x, y;
-  mouserelease(0, count, x, y);
+  ForgetClicks();
   mousewheel();
   MenuReleaseItem = MenuClickEntry = MenuWheel = 0;
-}
-
-// Row 1 as the editor shows it, without the menu's hint.
-void RedrawStatusLine() {
-  MoveToVideo(Screen[0], 0, VideoCols * 2);
-  Userstatusline(Curwin);
 }
 
 // Runs the chosen item as its mode says. True when it left the menu (mode L); the key is 0

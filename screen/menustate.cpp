@@ -1,13 +1,13 @@
 // The menus' state and the item texts that show the settings.
 #include "screen/menustate.h"
 
-#include <cstdio>
 
 #include "editing/reformat.h"
 #include "files/files.h"
 #include "printing/printing.h"
 #include "screen/menutexts.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 #include "screen/videomodes.h"
 #include "settings/settings.h"
 #include "textstore/textstore.h"
@@ -105,9 +105,7 @@ void SetTimedSaveMenuItem() {
 
 void SetNumberItem(std::string& Item, int n) {
   if (Item.size() < 6) return;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%5d", n);
-  Item.replace(Item.size() - 6, 5, std::string(buf).substr(0, 5));
+  Item.replace(Item.size() - 6, 5, RightAligned(n, 5));
 }
 
 void getflags() {

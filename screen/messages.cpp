@@ -153,11 +153,8 @@ bool ErrorCheck(int No) {
     do {
       c = ReadKeyboardDirect();
     } while (c != Esc || BiosKeyWaiting());
-    // The message is longer than the file-name half that the status line rewrites in full;
-    // the row writer leaves alone what Screen says is already there, so the display of row 1
-    // is first put back from Screen.
-    MoveToVideo(Screen[0], 0, VideoCols * 2);
-    Userstatusline(Curwin);
+    // The message is longer than the file-name half that the status line rewrites in full.
+    RedrawStatusLine();
     EditClearTypeahead();
   }
   Intrflag = Intrpt;

@@ -229,9 +229,8 @@ void editoffblock() {
   beginlineno = nullptr;
   endlineno = nullptr;
   if (!Curwin) return;
-  if (!zoom) EditUpdwindow(Curwin);
-  if (SecondWindow && Curwin->Fwdlink && !zoom) EditUpdwindow(Curwin->Fwdlink);
-  if (zoom) EditUpdwindow(Curwin);
+  EditUpdwindow(Curwin);
+  if (SecondWindow && !zoom && Curwin->Fwdlink) EditUpdwindow(Curwin->Fwdlink);
 }
 
 bool EditEdistat() { return Intrflag == Intrpt && EditKeypressed(); }

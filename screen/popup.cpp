@@ -1,21 +1,19 @@
-// Pop-up boxes that save and restore what they cover, the one-line prompt editor, the yes/no,
-// number and pick-list prompts, and the support-file search.
+// Pop-up boxes that save and restore what they cover, the one-line prompt editor, and the
+// yes/no and number prompts.
 #include "screen/popup.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <string>
-#include <vector>
 
 #include "commandloop/input.h"
 #include "commandloop/mouse.h"
-#include "commandloop/spine.h"
 #include "platform/platform.h"
 #include "screen/asciichart.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 #include "textstore/textstore.h"
 
 namespace {
@@ -144,9 +142,7 @@ bool OpenPopup(int X, int Y, int W, int H) {
 // An earlier click is not taken for this prompt's Enter.
 void enablemouseinput() {
   mouseenabled = true;
-  uint16_t count;
-  int x, y;
-  mouserelease(0, count, x, y);
+  ForgetClicks();
   discardmouseinput();
 }
 
@@ -175,14 +171,6 @@ void PutCursorBack(const SavedCursor& c) {
   BiosSetCursorPos(c.row, c.col);
   disablemouseinput();
 }
-
-std::string RightAligned(int n, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*d", width, n);
-  return std::string(buf).substr(0, size_t(width));
-}
-
-uint8_t UpperCase(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 struct LineEditor {
   std::string T;
@@ -330,155 +318,30 @@ bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& M
   }
   if (c == Enter) {
     Value = V;
-    if (Item.size() >= 6) Item.replace(Item.size() - 6, 5, RightAligned(V, 5));
+    SetNumberItem(Item, V);
   }
   PutCursorBack(saved);
   return c == Enter;
 }
 
-namespace {
-// An item's hot key: its first character that upper-casing leaves alone and that lies strictly
-// between '0' and 'Z'; 0 for none.
-uint8_t HotKey(const std::string& item) {
-  for (unsigned char c : item)
-    if (UpperCase(c) == c && c > '0' && c < 'Z') return c;
-  return 0;
-}
-
-void DrawItem(int X, int Y, const std::string* Items, int i, size_t width, uint16_t color) {
-  std::string text = Items[i - 1];
-  text.resize(width, ' ');
-  EdFastWrite(text, Y + i, X + 1, color >> 8);
-}
-
-}  // namespace
-
-void ForgetClicks() {
-  uint16_t count;
-  int x, y;
-  mouserelease(0, count, x, y);
-}
-
-int ReadCharOrClick(int& x, int& y) {
-  for (;;) {
-    uint16_t released = 0;
-    mouserelease(0, released, x, y);
-    if (released > 0) return ClickCode;
-    discardmouseinput();
-    if (Circin != Circout || EditKeypressed()) return EditGetinput();
-    EditWaitForKey();
-  }
-}
-
-void RecordListChoice(int from, int to) {
-  for (int i = from; i < to; ++i) MacroTap(24);
-  for (int i = to; i < from; ++i) MacroTap(5);
-  MacroTap(13);
-}
-
-// Up and Down wrap around; a letter that is an item's hot key chooses that item at once, and so
-// does a click on an item. Every item is drawn as wide as the first. Returns the item chosen
-// with Enter, 0 on Esc.
-int ListBox(int X, int Y, int W, int H, const std::string* Items, int Initial, int Count) {
-  if (Count < 1) return 0;
-  size_t width = Items[0].size();
-  int cur = std::clamp(Initial, 1, Count);
-  for (int i = 1; i <= Count; ++i) DrawItem(X, Y, Items, i, width, i == cur ? PLowColor : PNormColor);
-  ForgetClicks();  // a click from before the list opened is not for it
-  for (;;) {
-    int x, y;
-    int key = ReadCharOrClick(x, y);
-    if (key == ClickCode) {
-      // Only a click on an item means something: not the Enter of a prompt, which would choose
-      // the item lit rather than the one clicked.
-      if (x <= X || x > X + int(width) || y <= Y || y > Y + Count) continue;
-      DrawItem(X, Y, Items, cur, width, PNormColor);
-      RecordListChoice(cur, y - Y);
-      cur = y - Y;
-      DrawItem(X, Y, Items, cur, width, PLowColor);
-      return cur;
-    }
-    DrawItem(X, Y, Items, cur, width, PNormColor);
-    uint8_t c = UpperCase(uint8_t(key));
-    if (c == 5) {
-      cur = cur == 1 ? Count : cur - 1;
-    } else if (c == 24) {
-      cur = cur == Count ? 1 : cur + 1;
-    } else if (c >= 'A' && c <= 'Z') {
-      for (int i = 1; i <= Count; ++i) {
-        if (HotKey(Items[i - 1]) == c) {
-          cur = i;
-          c = Enter;
-          break;
-        }
-      }
-    }
-    DrawItem(X, Y, Items, cur, width, PLowColor);
-    if (c == Enter) return cur;
-    if (c == Esc) return 0;
-  }
+bool GetIntegerBox(int& Value, int Min, int Max, int X, int Y, int W, const std::string& Msg) {
+  std::string noItem;
+  MakeWindow(X, Y, W, 3);
+  bool entered = GetInteger(Value, Min, Max, X + 2, Y + 1, Msg, noItem);
+  RestoreWindow(X, Y, W, 3);
+  return entered;
 }
 
 void DispESC() { EdFastWrite("Press ESC to exit menu", 1, 30, PLowColor >> 8); }
 
 // The mouse means nothing to these questions; the wheel's notches are let go as they come.
-uint8_t ReadKeyboardDirect() {
+BiosKey ReadBiosKeyDirect() {
   for (;;) {
     discardmouseinput();
     if (BiosKeyWaiting()) break;
     BiosWaitForKey(-1);
   }
-  return BiosReadKey().ch;
+  return BiosReadKey();
 }
 
-// ---- Support files --------------------------------------------------------------------------
-
-namespace {
-std::vector<std::string> PathDirectories() {
-  std::vector<std::string> dirs;
-  std::string path = DosGetEnv("PATH");
-  size_t i = 0;
-  while (i <= path.size()) {
-    size_t j = path.find(':', i);
-    if (j == std::string::npos) j = path.size();
-    if (j > i) dirs.push_back(path.substr(i, j - i));
-    i = j + 1;
-  }
-  return dirs;
-}
-
-bool Exists(const std::string& path, std::string& found) {
-  if (!DosFileExists(path)) return false;
-  found = path;
-  return true;
-}
-
-// The relative name inside each directory; an absolute name is one file wherever it is looked
-// for, so it is not looked for along the path.
-bool InDirectories(const std::string& name, const std::vector<std::string>& dirs,
-                   std::string& found) {
-  if (name.empty() || name[0] == '/') return false;
-  for (const std::string& d : dirs)
-    if (Exists(d + "/" + name, found)) return true;
-  return false;
-}
-}  // namespace
-
-// 1. Name itself (the current directory), then Name in each PATH directory.
-// 2. The file's own name (without its directory) in the start directory, then in each PATH
-//    directory, then in the user's configuration directory and the installed data directory.
-// 3. Found: Name becomes the file's full path. Names keep their case.
-bool Getfile(std::string& Name) {
-  if (Name.empty()) return false;
-  std::vector<std::string> dirs = PathDirectories();
-  size_t slash = Name.find_last_of('/');
-  std::string base = slash == std::string::npos ? Name : Name.substr(slash + 1);
-  std::string found;
-  bool ok = Exists(Name, found) || InDirectories(Name, dirs, found) ||
-            (!base.empty() && (Exists(StartFilePath + "/" + base, found) ||
-                               InDirectories(base, dirs, found) ||
-                               Exists(PlatformConfigDir() + "/" + base, found) ||
-                               Exists(PlatformDataDir() + "/" + base, found)));
-  if (ok) Name = DosFullPath(found);
-  return ok;
-}
+uint8_t ReadKeyboardDirect() { return ReadBiosKeyDirect().ch; }

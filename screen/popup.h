@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform.h"
 #include "platform/video.h"
 
 // Box-drawing characters (code page 437).
@@ -68,6 +69,9 @@ char Boolprompt(int Y, const std::string& Msg);
 // Esc: nothing changes, false. Keys come through ReadChar.
 bool GetInteger(int& Value, int Min, int Max, int X, int Y, const std::string& Msg,
                 std::string& Item);
+// GetInteger in a box of three rows at (X, Y), W wide, Msg one row down and two columns in; no
+// menu item shows the number. True when a number in Min..Max was confirmed into Value.
+bool GetIntegerBox(int& Value, int Min, int Max, int X, int Y, int W, const std::string& Msg);
 // Items[0..Count-1] at rows Y + 1.., column X + 1, each drawn as wide as the first; Up/Down
 // wrap, a letter that is an item's hot key chooses it at once, and so does a click (a release
 // of the left button) on an item; a click elsewhere means nothing. Returns 1..Count, 0 on Esc.
@@ -100,8 +104,10 @@ void EditAbort();
 void Beep();
 
 // Reads keys straight from the keyboard (not from the type-ahead queue), waiting as needed:
-// the key's character code, 0 for an extended key.
+// the key's character code, 0 for an extended key. The mouse means nothing meanwhile.
 uint8_t ReadKeyboardDirect();
+// The same with the key's scan code too.
+BiosKey ReadBiosKeyDirect();
 
 // Finds a support file: Name as given (the current directory), then along PATH; then its bare
 // file name in the start directory (StartFilePath), along PATH, in the configuration directory

@@ -2,7 +2,6 @@
 // the row writer, so Screen holds them and only changed cells reach the display.
 #include "screen/status.h"
 
-#include <cstdio>
 #include <string>
 
 #include "files/files.h"
@@ -10,6 +9,7 @@
 #include "platform/platform.h"
 #include "screen/menustate.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 #include "settings/macros.h"
 #include "textstore/textstore.h"
 
@@ -17,13 +17,6 @@ namespace {
 const char* const InitialStatusline = "F10:MENU          Pg   1 Ln    1 Col   1";
 const char* const RecordingNotice = "      Recording Macro: Alt-M to end";
 constexpr int HalfWidth = 40;
-
-// n right-aligned in a field of `width`; a longer number keeps only its leading digits.
-std::string Field(int64_t n, int width) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%*lld", width, static_cast<long long>(n));
-  return std::string(buf).substr(0, size_t(width));
-}
 
 // Writes `text` into statusline at 1-based position pos.
 void Put(int pos, const std::string& text) { statusline.replace(size_t(pos - 1), text.size(), text); }
@@ -69,9 +62,9 @@ void Userstatusline(Pwindesc W) {
   DispFileName();
   if (!W) return;
   statusline.resize(HalfWidth, ' ');
-  Put(28, Field(W->Clineno, 5));
-  Put(37, Field(W->Colno, 4));
-  Put(22, Field(pagenumber, 3));
+  Put(28, RightAligned(W->Clineno, 5));
+  Put(37, RightAligned(W->Colno, 4));
+  Put(22, RightAligned(pagenumber, 3));
   uint8_t headAttr;
   if (zoom) {
     Put(1, " ZOOM " + std::string(1, char('0' + CurrWindow)) + "    ");
@@ -87,6 +80,11 @@ void Userstatusline(Pwindesc W) {
   PutRowCells(Bytes(statusline), 1, headAttr, Usercolor, 8, HalfWidth, 0);
   PutRowCells(Bytes(statusline) + 8, 1, uint8_t(statcolor >> 8), Usercolor, HalfWidth - 8,
               HalfWidth + 8, 0);
+}
+
+void RedrawStatusLine() {
+  MoveToVideo(Screen[0], 0, VideoCols * 2);
+  Userstatusline(Curwin);
 }
 
 // Tab stops lie at text columns 1 + k * Tab. The first one drawn is the first at or after the

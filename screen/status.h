@@ -19,6 +19,10 @@ void DispFileName();
 // or the zoom indicator with CurrWindow), Caps Lock, word wrap, Num Lock, and W's page, line in
 // page and column, each cut to its field. Only cells that changed reach the display.
 void Userstatusline(Pwindesc W);
+// Row 1 again after something was written over it straight to the display (a message, the
+// menu's hint): the display's row is first put back from Screen, since the row writer leaves
+// alone the cells Screen says are there already, then the status line for Curwin.
+void RedrawStatusLine();
 // Curwin's header row: a line with 'L' and 'R' at the margins and tab stops every Tab columns,
 // as seen from Leftedge; a plain line with the ruler option off; nothing while the menu is
 // open. Other windows' header rows keep what was last drawn there.

@@ -1,6 +1,9 @@
 // Case conversion of ASCII letters and the count of print-code markers in a line.
 #include "screen/textroutines.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 // Print-code markers are the codes up to ^Z.
 constexpr uint8_t LastCtrlCode = 26;
@@ -15,6 +18,12 @@ void EdUpcase(std::string& S) {
 void EdLocase(std::string& S) {
   for (char& c : S)
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+}
+
+std::string RightAligned(int64_t n, int width) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%*lld", width, static_cast<long long>(n));
+  return std::string(buf).substr(0, size_t(std::max(width, 0)));
 }
 
 int CountCtrlChars(const uint8_t* S, int N) {

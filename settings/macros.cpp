@@ -24,7 +24,7 @@ constexpr int NameCol = 35;
 // Codes typed into the queue and not yet taken: the recording has them already. Played codes
 // (the first ones of the queue) are never recorded.
 int TypedAhead() {
-  int queued = (Circin - Circout + Deftypahd) % Deftypahd;
+  int queued = QueuedCodes();
   return std::max(0, queued - i_EditUsercommandInput);
 }
 

@@ -85,7 +85,7 @@ void HideCursorAndRepaint() {
 // Keys the user typed: at the keyboard, or already taken into the type-ahead queue by a
 // repaint's poll (codes a macro is playing do not count, so a macro can answer the menus).
 bool KeyTyped() {
-  int queued = (Circin - Circout + Deftypahd) % Deftypahd;
+  int queued = QueuedCodes();
   return BiosKeyWaiting() || queued > i_EditUsercommandInput;
 }
 

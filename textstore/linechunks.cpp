@@ -210,19 +210,6 @@ void ChunkInsertAfter(uint32_t a, uint32_t b) {
   Settle(b);
 }
 
-void ChunkInsertBefore(uint32_t a, uint32_t b) {
-  Flush();
-  if (!N(a).left) {
-    N(a).left = b;
-    N(b).parent = a;
-  } else {
-    uint32_t s = Rightmost(N(a).left);
-    N(s).right = b;
-    N(b).parent = s;
-  }
-  Settle(b);
-}
-
 uint32_t ChunkRoot(uint32_t c) {
   while (N(c).parent) c = N(c).parent;
   return c;

@@ -43,9 +43,8 @@ inline void ChunkTouch(uint32_t c) {
 uint32_t ChunkTextLines(uint32_t c);
 // Every sum up to date, for code that reads the nodes themselves (the checks).
 void ChunkFlush();
-// b (in no tree) goes right after a, or right before a, in a's tree.
+// b (in no tree) goes right after a in a's tree.
 void ChunkInsertAfter(uint32_t a, uint32_t b);
-void ChunkInsertBefore(uint32_t a, uint32_t b);
 uint32_t ChunkRoot(uint32_t c);
 uint32_t ChunkFirst(uint32_t root);
 uint32_t ChunkLast(uint32_t root);

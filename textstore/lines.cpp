@@ -17,12 +17,6 @@ constexpr uint8_t HardEnd = 1;
 
 int TextRows(Pwindesc w) { return w->Lastlineno - w->Firstlineno; }
 
-int LastCol(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
-
 int FirstCol(Plinedesc p) {
   int first, last;
   TextLenn(p->Txt, p->BuffLen, first, last);
@@ -248,6 +242,13 @@ bool InsertRoom(Plinedesc p, int col, int n) {
   return true;
 }
 
+void ShiftBlockColumns(Plinedesc p, int col, int n, bool fullLine) {
+  if (p->begincol + p->endcol == 0) return;
+  if (p->begincol != 1 && p->begincol >= col) p->begincol = ClampCol(p, p->begincol + n);
+  if (p->endcol >= col) p->endcol = ClampCol(p, p->endcol + n);
+  if (fullLine) p->endcol = uint8_t(p->BuffLen);
+}
+
 bool EditInsbuf(int n) {
   Plinedesc q = EditMaktxtdes(n);
   if (!q) return false;
@@ -368,11 +369,13 @@ void EditDelline(Plinedesc p) {
 
 // The walk from Topline to Curline is one window high at most: a cursor line further away is
 // found by its line number, and the view put right from there.
-void EditRealign() {
+void EditRealign() { ForEachWindow(RealignWindow); }
+
+void ForEachWindow(void (*f)(Pwindesc)) {
   Pwindesc w = Window1;
   if (!w) return;
   do {
-    RealignWindow(w);
+    f(w);
     w = w->Fwdlink;
   } while (w && w != Window1);
 }

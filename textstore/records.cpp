@@ -99,6 +99,12 @@ int TextLenn(const uint8_t* buffer, int len, int& first, int& last) {
   return last - first + 1;
 }
 
+int LastCol(Plinedesc p) {
+  int c = p->BuffLen;
+  while (c > 0 && p->Txt[c] == ' ') --c;
+  return c;
+}
+
 int EditNewstream() {
   int s = Nextstream;
   Nextstream = (Nextstream + 1) % 32767;

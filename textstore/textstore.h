@@ -84,6 +84,8 @@ void EditDestxtdes(Plinedesc& p);
 // Scans columns 1..len of buffer (byte 0 is the end mark): first and last non-blank column
 // and last - first + 1; 0, 0, 0 for an all-blank buffer. Only ' ' is blank.
 int TextLenn(const uint8_t* buffer, int len, int& first, int& last);
+// The last non-blank column of p, the line's length; 0 for an all-blank line.
+int LastCol(Plinedesc p);
 int EditNewstream();                          // Nextstream, then Nextstream := +1 mod 32767
 // Takes a descriptor from Winstack and makes it a window over a new one-line empty text: rows
 // firstRow..firstRow + rows - 1, name cut to 80, margins 1 and Logscrcols, modes from the
@@ -211,6 +213,10 @@ std::string EditCheckCounts();
 // keep their old contents for the caller to fill); beyond the text only the buffer grows.
 // False, with p unchanged and no message, when memory is short or the line would pass 255.
 bool InsertRoom(Plinedesc p, int col, int n);
+// After n columns were opened at col of p: its block columns move with the text they mark (a
+// begin at column 1 stays, the line being marked from its start), never past the buffer; with
+// fullLine (p was marked to its buffer end before it grew) the end runs to the new buffer end.
+void ShiftBlockColumns(Plinedesc p, int col, int n, bool fullLine);
 // An empty line of >= n columns after the cursor line becomes the cursor line (the window
 // scrolls on its last row; Clineno + 1, Leftedge 1). False, no message, when memory is short.
 bool EditInsbuf(int n);
@@ -239,6 +245,8 @@ void EditDelline(Plinedesc p);
 // Every window of the ring: Lineno := the cursor's distance from Topline + 1, Topline moving
 // down as far as needed to keep the cursor inside the window.
 void EditRealign();
+// f on every window of the ring, from Window1 on; nothing without windows.
+void ForEachWindow(void (*f)(Pwindesc));
 // The scheduler's idle step: page of the cursor line (a form-feed line in column 1 ends its
 // page; one on the first line of the text starts none) and the line within it, into pagenumber
 // and Curwin->Clineno; the status line is redrawn when either changed. Gives way to a waiting key.
