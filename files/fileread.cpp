@@ -151,8 +151,7 @@ size_t CutLines(ReadState& r, const uint8_t* data, size_t n, bool atEnd) {
 // A text of one blank line: reading into it fills that line.
 bool TextIsEmpty(Pwindesc w) {
   Plinedesc only = w->Curline;
-  int first, last;
-  return !only->Fwdlink && !only->Backlink && TextLenn(only->Txt, only->BuffLen, first, last) == 0;
+  return !only->Fwdlink && !only->Backlink && LastCol(only) == 0;
 }
 
 // Only ASCII, in every line of w's text: a text that has no way with letters past ASCII yet.

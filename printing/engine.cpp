@@ -86,8 +86,7 @@ int RefillFromMemory() {
       }
       b_InBlock = true;
     }
-    int first, last;
-    TextLenn(l->Txt, l->BuffLen, first, last);
+    int last = LastCol(l);
     if (printbufferlen + last + 2 > PrintBufferSize) break;
     std::copy(l->Txt + 1, l->Txt + 1 + last, printbuffer + printbufferlen);
     printbufferlen += last;

@@ -26,10 +26,7 @@ constexpr size_t MaxRecordBytes = 4 * MaxMergeRecord;  // 255 letters of UTF-8 a
 
 uint8_t At(Plinedesc l, int col) { return col >= 1 && col <= l->BuffLen ? l->Txt[col] : ' '; }
 
-bool Blank(Plinedesc l) {
-  int first, last;
-  return TextLenn(l->Txt, l->BuffLen, first, last) == 0;
-}
+bool Blank(Plinedesc l) { return LastCol(l) == 0; }
 
 // target lies at or after from and before end (nullptr: the end of the text).
 bool Within(Plinedesc from, Plinedesc target, Plinedesc end) {
@@ -47,9 +44,7 @@ int PutField(Plinedesc l, int col, int len, const std::string& value) {
   std::string v = value;
   int extra = int(v.size()) - len;
   if (extra > 0) {
-    int first, last;
-    TextLenn(l->Txt, l->BuffLen, first, last);
-    int room = std::max(Maxlinelength - std::max(last, col + len - 1), 0);
+    int room = std::max(Maxlinelength - std::max(LastCol(l), col + len - 1), 0);
     extra = std::min(extra, room);
     if (extra > 0 && !InsertRoom(l, col, extra)) extra = 0;
     v.resize(size_t(std::max(len + extra, 0)));
