@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 
 namespace {
 constexpr uint8_t Esc = 27;
@@ -38,8 +39,7 @@ std::string AskNameText(int col, int row, int max, const std::string& offered,
 
 char AskYesNo() {
   for (;;) {
-    uint8_t c = ReadChar();
-    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
+    int c = UpperCase(ReadChar());
     if (c == 'Y' || c == 'N' || c == Esc) return char(c);
   }
 }

@@ -13,6 +13,7 @@
 #include "printing/printtexts.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 
 namespace {
 constexpr uint8_t Esc = 27;
@@ -22,12 +23,10 @@ bool IsEsc(const std::string& s) { return s.size() == 1 && s[0] == char(Esc); }
 
 int Low() { return WLowColor >> 8; }
 
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
-
 // Reads keys straight from the keyboard until one is Y, N or Esc.
 uint8_t YesNoKey() {
   uint8_t c;
-  do c = Upper(ReadKeyboardDirect());
+  do c = uint8_t(UpperCase(ReadKeyboardDirect()));
   while (c != 'Y' && c != 'N' && c != Esc);
   return c;
 }
