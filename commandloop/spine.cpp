@@ -177,13 +177,7 @@ void Init() {
     WorkFilename.clear();
   }
   SetCursorMode(CursorOn);
-  Curwin->WW = Wordwpdef;
-  Curwin->AI = Autoindef;
-  if ((Curwin->Insertflag == Insert) != Insertdef) ToggleInsert();
-  Curwin->Lmargin = Lmargindef;
-  Curwin->Rmargin = Rmargindef;
-  EditSetUndoLimit(Undodef);
-  rulerline(Tabdef);
+  ApplyDefaultModes();
   Curwin->Colno = Lmargindef;
   // The preferred height (a parameter file's) against the mode the screen is in. A terminal too
   // small for the tall mode starts in 25 lines without a word: the file may come from a taller

@@ -13,6 +13,7 @@
 #include "files/windows.h"
 #include "platform/cp437.h"
 #include "platform/dosdir.h"
+#include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
@@ -274,10 +275,8 @@ void GetDirectoryArray(const std::string& mask, std::vector<std::string>& list,
   std::string m = mask;
   if (m.empty() || m.back() == '/') m += "*.*";
   else if (DosIsDirectory(DosFullPath(m))) m += "/*.*";
-  size_t slash = m.find_last_of('/');
-  std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : m.substr(0, slash);
-  directory = DosFullPath(dir);
-  DosFindFiles(directory, m.substr(slash == std::string::npos ? 0 : slash + 1), MaxFiles, list);
+  directory = DosFullPath(DosDirectoryOf(m));
+  DosFindFiles(directory, DosBaseName(m), MaxFiles, list);
 }
 
 void getdirectory() {

@@ -151,15 +151,12 @@ size_t CutLines(ReadState& r, const uint8_t* data, size_t n, bool atEnd) {
 // A text of one blank line: reading into it fills that line.
 bool TextIsEmpty(Pwindesc w) {
   Plinedesc only = w->Curline;
-  int first, last;
-  return !only->Fwdlink && !only->Backlink && TextLenn(only->Txt, only->BuffLen, first, last) == 0;
+  return !only->Fwdlink && !only->Backlink && LastCol(only) == 0;
 }
 
 // Only ASCII, in every line of w's text: a text that has no way with letters past ASCII yet.
 bool TextIsAscii(Pwindesc w) {
-  Plinedesc l = w->Curline;
-  while (l->Backlink) l = l->Backlink;
-  for (; l; l = l->Fwdlink)
+  for (Plinedesc l = EditFirstLine(w->Curline); l; l = l->Fwdlink)
     for (int i = 1; i <= l->BuffLen; ++i)
       if (l->Txt[i] >= 0x80) return false;
   return true;
@@ -445,8 +442,7 @@ bool WS2ASCII(Plinedesc first) {
 }
 
 void ConvertWordStarText() {
-  Plinedesc first = Curwin->Curline;
-  while (first->Backlink) first = first->Backlink;
+  Plinedesc first = EditFirstLine(Curwin->Curline);
   // The text is different now and must be saved like any other change.
   if (WS2ASCII(first)) EditChangeFlag = true;
   EditBackground();

@@ -43,9 +43,18 @@ std::string Expanded(const std::string& name) {
 }
 
 std::string IntoDirectory(const std::string& target, const std::string& source) {
-  if (!DosIsDirectory(target)) return target;
-  size_t slash = source.find_last_of('/');
-  return target + "/" + (slash == std::string::npos ? source : source.substr(slash + 1));
+  return DosIsDirectory(target) ? target + "/" + DosBaseName(source) : target;
+}
+
+// The source and the target of a copy as full paths (see CopyFile, step 2): false, with
+// message 43 shown, when they are one file.
+bool CopyPaths(const std::string& source, const std::string& target, std::string& from,
+               std::string& to) {
+  from = Expanded(source);
+  to = IntoDirectory(Expanded(target), from);
+  if (!DosSameFile(from, to)) return true;
+  EditErrormsg(OntoItselfMsg);
+  return false;
 }
 
 // The copy itself (see CopyFile, step 4).
@@ -100,12 +109,8 @@ int64_t CopyBytes(const std::string& from, const std::string& to) {
 
 // Steps 2 to 4 of an interactive copy, inside the box.
 int64_t CopyAsked(const std::string& source, const std::string& target) {
-  std::string from = Expanded(source);
-  std::string to = IntoDirectory(Expanded(target), from);
-  if (DosSameFile(from, to)) {
-    EditErrormsg(OntoItselfMsg);
-    return -1;
-  }
+  std::string from, to;
+  if (!CopyPaths(source, target, from, to)) return -1;
   int row = CopyY + 3;
   if (DosPathExists(to)) {
     BoxText(utiltext::OverwriteQuestion, row, TextCol, CopyW - 4);
@@ -124,13 +129,8 @@ int64_t CopyAsked(const std::string& source, const std::string& target) {
 
 int64_t CopyFile(bool interactive, std::string& source, std::string& target) {
   if (!interactive) {
-    std::string from = Expanded(source);
-    std::string to = IntoDirectory(Expanded(target), from);
-    if (DosSameFile(from, to)) {
-      EditErrormsg(OntoItselfMsg);
-      return -1;
-    }
-    return CopyBytes(from, to);
+    std::string from, to;
+    return CopyPaths(source, target, from, to) ? CopyBytes(from, to) : -1;
   }
   MakeWindow(CopyX, CopyY, CopyW, CopyH);
   int64_t result = -1;
@@ -154,18 +154,14 @@ void RenameFile() {
     BoxText(utiltext::NewNamePrompt, RenY + 2, TextCol);
     if (AskName(28, RenY + 2, NameMax, RenameString, newName)) {
       std::string from = Expanded(RenameString);
-      DosHandle probe;
-      int err = DosOpenRead(from, probe);
+      int err = DosProbeRead(from);
       if (err != 0) {
         ErrorCheck(err);
+      } else if (DosRename(from, IntoDirectory(Expanded(newName), from)) != 0) {
+        ErrorCheck(RenameFailedMsg);
       } else {
-        DosClose(probe);
-        if (DosRename(from, IntoDirectory(Expanded(newName), from)) != 0) {
-          ErrorCheck(RenameFailedMsg);
-        } else {
-          BoxText(utiltext::RenamedNotice, RenY + 3, TextCol);
-          ReadKeyboardDirect();
-        }
+        BoxText(utiltext::RenamedNotice, RenY + 3, TextCol);
+        ReadKeyboardDirect();
       }
     }
   }

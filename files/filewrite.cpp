@@ -185,6 +185,8 @@ bool SaveAllowed(bool timed) {
 }
 }  // namespace
 
+// A plain walk, not EditFirstLine: the rescue after a fatal fault writes through this too, and
+// must not lean on the text's counts, which the fault may have left half updated.
 Plinedesc FirstLineOf(Pwindesc w) {
   Plinedesc l = w->Curline;
   while (l->Backlink) l = l->Backlink;
@@ -244,10 +246,7 @@ bool WriteFile(bool block) {
   remembered = answer;
   std::string name = answer;
   ProcessFileName(name);
-  if (DosPathExists(name)) {
-    EdFastWrite("File exists. Continue (Y/N)?   ", 11, 3, WLowColor >> 8);
-    if (AskYesNo() != 'Y') return close(false);
-  }
+  if (!MayReplace(name, 11)) return close(false);
   int code;
   DosFileStamp stamp;
   if (block) {

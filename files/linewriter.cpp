@@ -36,8 +36,7 @@ struct LineEnd {
 
 LineEnd EndOf(Plinedesc l, bool lastLine, const TextForm& form) {
   LineEnd e;
-  int first;
-  TextLenn(l->Txt, l->BuffLen, first, e.last);
+  e.last = LastCol(l);
   e.endLength = 0;
   if (lastLine && form.endsOpen) return e;
   if (wsfile && l->Txt[0] == 0) e.end[e.endLength++] = SoftReturn;
@@ -48,10 +47,7 @@ LineEnd EndOf(Plinedesc l, bool lastLine, const TextForm& form) {
 
 // The text of an empty file that was left as it was: written as nothing again.
 bool StillEmpty(Plinedesc l, Plinedesc next, const TextForm& form, bool first) {
-  if (!form.wasEmpty || !first || next) return false;
-  int a, last;
-  TextLenn(l->Txt, l->BuffLen, a, last);
-  return last == 0;
+  return form.wasEmpty && first && !next && LastCol(l) == 0;
 }
 
 size_t TextBytes(const uint8_t* text, int n, bool utf8, uint8_t* out) {

@@ -32,11 +32,6 @@ const char* const SavedText = " was saved in ";
 const char* const NotSavedText = " could not be saved: ";
 constexpr int OfferRow = 23, OfferCol = 3, OfferWidth = 76;
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string CopyName(const std::string& stem, int n) {
   return SuffixedName(stem, ".tam-saved" + (n ? "." + std::to_string(n) : ""));
 }
@@ -71,7 +66,7 @@ std::string RescueText(Plinedesc first, const TextForm& form, const std::string&
     code = WriteRescue(first, form, name, saved);
     if (code != 0 && DosMakePath(configDir)) {
       // Nothing can be written beside the file: the configuration directory is the next best.
-      code = WriteRescue(first, form, configDir + "/" + BaseName(name), saved);
+      code = WriteRescue(first, form, configDir + "/" + DosBaseName(name), saved);
     }
   }
   std::string what = name.empty() ? UnnamedText : ChangedText + name;
@@ -157,10 +152,8 @@ bool OfferRescueCopy(const std::string& path, std::string& copy) {
   std::string before = pattern.substr(0, nameAt);
   std::string after = pattern.substr(nameAt + 2);
   after.replace(after.find("%s"), 2, ShownTime(when));
-  std::string name = NameToScreen(BaseName(copy));
   size_t room = OfferWidth - before.size() - after.size();
-  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-  std::string question = before + name + after;
+  std::string question = before + KeepEnd(NameToScreen(DosBaseName(copy)), room) + after;
   question.resize(OfferWidth, ' ');
   EdFastWrite(question, OfferRow, OfferCol, WNormColor >> 8);
   return AskYesNo() == 'Y';

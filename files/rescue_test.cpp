@@ -153,6 +153,20 @@ TEST_F(RescueOfferTest, TheNewestCopyLaterThanTheFileIsOfferedByNameAndTime) {
   EXPECT_EQ(VideoRowBytes(23).substr(2, 76), Question("doc.txt.tam-saved.2", Noon + 3600));
 }
 
+// A copy's name too long for the question loses its front, which repeats the file's own name.
+TEST_F(RescueOfferTest, ALongCopyNameKeepsItsEndInTheQuestion) {
+  std::string base = std::string(60, 'l') + ".txt";
+  doc = dir / base;
+  WriteBytes(doc, "on disk\n");
+  SetWritten(doc, Noon);
+  WriteBytes(doc + ".tam-saved.1", "rescue\r\n");
+  SetWritten(doc + ".tam-saved.1", Noon + 60);
+  ASSERT_TRUE(AsksOnOpening());
+  std::string copy = base + ".tam-saved.1";
+  // 76 columns less the question's 52 of its own: "..." and the last 21 characters.
+  EXPECT_EQ(VideoRowBytes(23).substr(2, 76), Question("..." + copy.substr(copy.size() - 21), Noon + 60));
+}
+
 TEST_F(RescueOfferTest, YesBringsTheCopysTextUnderTheFilesNameToBeSaved) {
   WriteBytes(doc + ".tam-saved", "rescued\r\ntext\r\n");
   SetWritten(doc + ".tam-saved", Noon + 60);

@@ -2,10 +2,13 @@
 #include "files/utilprompt.h"
 
 #include "commandloop/input.h"
+#include "files/utiltexts.h"
 #include "platform/cp437.h"
+#include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 
 namespace {
 constexpr uint8_t Esc = 27;
@@ -36,10 +39,20 @@ std::string AskNameText(int col, int row, int max, const std::string& offered,
 
 char AskYesNo() {
   for (;;) {
-    uint8_t c = ReadChar();
-    if (c >= 'a' && c <= 'z') c = uint8_t(c - 32);
+    int c = UpperCase(ReadChar());
     if (c == 'Y' || c == 'N' || c == Esc) return char(c);
   }
+}
+
+bool MayReplace(const std::string& path, int row) {
+  if (!DosPathExists(path)) return true;
+  EdFastWrite(utiltext::ReplaceQuestion, row, 3, WLowColor >> 8);
+  return AskYesNo() == 'Y';
+}
+
+std::string KeepEnd(const std::string& name, size_t width) {
+  if (name.size() <= width) return name;
+  return "..." + name.substr(name.size() - (width - 3));
 }
 
 std::string ProposedName(const std::string& name, size_t max) {

@@ -1,5 +1,5 @@
-// Small pieces the directory list and the file utilities share: texts in their boxes, name
-// prompts, the Y/N answer.
+// Small pieces the directory list, the file utilities and the writers of named files share:
+// texts in their boxes, name prompts, the Y/N answer, the question before a file is replaced.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -18,6 +18,13 @@ std::string AskNameText(int col, int row, int max, const std::string& offered,
                         const CharSet& filter);
 // Keys through the type-ahead queue until Y, N or Esc (letters in either case): 'Y', 'N' or 27.
 char AskYesNo();
+// In a box the caller has open, when something of that name exists: "File exists. Continue
+// (Y/N)?   " at column 3 of `row` in the low colour, answered by AskYesNo. True for Y, or when
+// nothing is there.
+bool MayReplace(const std::string& path, int row);
+// A name shown in a field of width columns (more than 3): whole when it fits, otherwise "..."
+// and as much of its end as fits, where names differ most.
+std::string KeepEnd(const std::string& name, size_t width);
 // What a prompt of max characters can offer for name: the name itself, or with the home
 // directory written as "~"; "" when neither fits on the screen (a name is never offered cut,
 // which would name another file).

@@ -31,6 +31,8 @@ inline constexpr const char* DeletePrompt = "File to delete:";
 inline constexpr const char* SureQuestion = "Are you sure (Y/N): ";
 inline constexpr const char* DeletedNotice = "File deleted - press any key";
 inline constexpr const char* DirectoryPrompt = "New Drive/Directory:";
+// Before a named write (a block, the text under another name, a settings file) replaces a file.
+inline constexpr const char* ReplaceQuestion = "File exists. Continue (Y/N)?   ";
 
 // The shell escape and running a program.
 inline constexpr const char* ShellBannerStart = "                    <<<  Type ";

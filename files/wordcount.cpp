@@ -66,8 +66,7 @@ void CountWords() {
   MakeWindow(BoxX, BoxY, BoxW, BoxH);
   BoxText(utiltext::WordCountLabel, BoxY + 1, 12);
   BoxText(utiltext::WordCountHelp, BoxY + 2, 12);
-  Plinedesc p = Curwin->Curline;
-  while (p->Backlink) p = p->Backlink;
+  Plinedesc p = EditFirstLine(Curwin->Curline);
   int64_t total = 0, shown = 0, flushed = ClockMs();
   int lines = 0;
   bool escaped = false;

@@ -157,6 +157,15 @@ size_t AsciiRun(const uint8_t* p, size_t n) {
 
 constexpr uint8_t LineFeed = 10, SoftReturnByte = 141;
 
+// DecodeUtf8 with the common two-byte letters (the accented Latin ones) decoded in line.
+inline int DecodeUtf8Quick(const uint8_t* p, size_t n, char32_t& cp) {
+  if (p[0] >= 0xC2 && p[0] <= 0xDF && n > 1 && (p[1] & 0xC0) == 0x80) {
+    cp = char32_t(p[0] & 0x1F) << 6 | (p[1] & 0x3F);
+    return 2;
+  }
+  return DecodeUtf8(p, n, cp);
+}
+
 // What a soft return at p[i] is: 1 when it is one (141 then a line feed), 0 when the piece
 // ends before the line feed could be seen, -1 when it is not one.
 int SoftReturnAt(const uint8_t* p, size_t n, size_t i) {
@@ -179,13 +188,7 @@ void ScanPiece(Utf8Scan& s, const uint8_t* p, size_t n, size_t& i) {
       }
     }
     char32_t cp;
-    int len;
-    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-      cp = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);  // the common two-byte letters
-      len = 2;
-    } else {
-      len = DecodeUtf8(p + i, n - i, cp);
-    }
+    int len = DecodeUtf8Quick(p + i, n - i, cp);
     if (len == 0) break;  // cut off: the next piece has the rest
     if (len < 0) {
       s.valid = false;
@@ -256,14 +259,8 @@ bool Utf8ToCp437InPlace(uint8_t* p, size_t n, size_t& taken, size_t& out, bool s
       }
     }
     char32_t cp;
-    int len;
-    if (p[i] >= 0xC2 && p[i] <= 0xDF && i + 1 < n && (p[i + 1] & 0xC0) == 0x80) {
-      cp = char32_t(p[i] & 0x1F) << 6 | (p[i + 1] & 0x3F);  // the common two-byte letters
-      len = 2;
-    } else {
-      len = DecodeUtf8(p + i, n - i, cp);
-      if (len == 0) break;
-    }
+    int len = DecodeUtf8Quick(p + i, n - i, cp);
+    if (len == 0) break;
     int code = len < 0 ? -1 : TextToCp437(cp);
     if (code < 0) {
       taken = i;

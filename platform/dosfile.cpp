@@ -16,7 +16,6 @@
 namespace {
 constexpr int FileExistsCode = 80;
 using dosfile::CreateExclusive;
-using dosfile::DirectoryOf;
 }  // namespace
 
 void dosfile::IgnoreFileSizeSignal() {
@@ -32,7 +31,7 @@ int DosErrorFromErrno(int err, DosOp op, const std::string& path) {
     case 0: return 0;
     case ENOENT: {
       struct stat st;
-      std::string dir = DirectoryOf(path);
+      std::string dir = DosDirectoryOf(path);
       return stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? 2 : 3;
     }
     case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
@@ -79,6 +78,28 @@ int DosProbeRead(const std::string& path) {
   int code = DosOpenRead(path, probe);
   if (code == 0) code = DosClose(probe);
   return code;
+}
+
+int DosReadWhole(const std::string& path, size_t limit, std::string& bytes, bool& oversized) {
+  bytes.clear();
+  oversized = false;
+  DosHandle h;
+  int code = DosOpenRead(path, h);
+  if (code != 0) return code;
+  std::string buffer(limit + 1, '\0');
+  size_t have = 0;
+  while (code == 0 && have < buffer.size()) {
+    size_t got = 0;
+    code = DosReadBlock(h, buffer.data() + have, buffer.size() - have, got);
+    if (got == 0) break;
+    have += got;
+  }
+  int closed = DosClose(h);
+  if (code == 0) code = closed;
+  if (code != 0) return code;
+  oversized = have > limit;
+  bytes = buffer.substr(0, oversized ? limit : have);
+  return 0;
 }
 
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got) {
@@ -159,7 +180,7 @@ bool DosPathExists(const std::string& path) {
 bool DosMakePath(const std::string& dir) {
   struct stat st;
   if (stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  std::string parent = DirectoryOf(dir);
+  std::string parent = DosDirectoryOf(dir);
   if (parent != dir && parent != "." && !DosMakePath(parent)) return false;
   return mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }

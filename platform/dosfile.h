@@ -12,6 +12,17 @@
 using DosHandle = int;
 constexpr DosHandle NoHandle = -1;
 
+// The directory of path ("." for a bare name, "/" for a name in the root) and its last part.
+inline std::string DosDirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+inline std::string DosBaseName(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 enum class DosOp : uint8_t { Open, Read, Write, Other };
 // The DOS number for errno value err met by an operation of kind op on path.
 int DosErrorFromErrno(int err, DosOp op, const std::string& path);
@@ -23,6 +34,10 @@ int DosOpenRead(const std::string& path, DosHandle& handle);
 // not opened: a reader there lets a waiting writer in, and closing again throws away what it
 // wrote.
 int DosProbeRead(const std::string& path);
+// Reads a small file whole, up to `limit` bytes: 0 or its DOS error number (a failed close
+// too). `oversized` when the file holds more than `limit` bytes (bytes then holds the first
+// `limit`).
+int DosReadWhole(const std::string& path, size_t limit, std::string& bytes, bool& oversized);
 // Reads up to n bytes; got = 0 at the end of the file. Interrupted reads are resumed.
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got);
 // A pipe or socket: it has no size, and its writer may still be sending.
@@ -98,6 +113,9 @@ int DosSaveWrite(DosSaveFile& file, const void* data, size_t n);
 int DosSaveCommit(DosSaveFile& file);
 // Gives up: removes the new file. Safe to call after Commit or twice.
 void DosSaveAbandon(DosSaveFile& file);
+// Begin, write and Commit of a small file held whole in memory (data[0..n), no backup): 0, or
+// the DOS error with the old file as it was.
+int DosSaveWhole(const std::string& path, const void* data, size_t n);
 
 // Creates a new file that must not exist yet (mode 0600), for rescue copies: never replaces.
 // 80 (the DOS "file exists") when the name is taken.

@@ -7,17 +7,6 @@
 #include <string>
 
 namespace dosfile {
-inline std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-inline std::string BaseOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // A new file that must not exist yet.
 inline int CreateExclusive(const std::string& path, mode_t mode) {
   int fd;

@@ -17,9 +17,7 @@
 #include "platform/dosfile_parts.h"
 
 namespace {
-using dosfile::BaseOf;
 using dosfile::CreateExclusive;
-using dosfile::DirectoryOf;
 
 constexpr int BackupCode = 212;  // "Unable to create ".BAK" file"
 constexpr int WriteErrorCode = 101;
@@ -40,7 +38,7 @@ bool ResolveLinks(const std::string& path, std::string& target) {
       continue;
     }
     std::string link(buf.data(), size_t(n));
-    target = link[0] == '/' ? link : DirectoryOf(target) + "/" + link;
+    target = link[0] == '/' ? link : DosDirectoryOf(target) + "/" + link;
   }
   errno = ELOOP;
   return false;
@@ -51,8 +49,8 @@ std::string SiblingName(const std::string& target, const char* kind) {
   static unsigned counter = 0;
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
-  std::string base = BaseOf(target).substr(0, 100);
-  return DirectoryOf(target) + "/." + base + "." + kind + "-" + std::to_string(getpid()) + "-" +
+  std::string base = DosBaseName(target).substr(0, 100);
+  return DosDirectoryOf(target) + "/." + base + "." + kind + "-" + std::to_string(getpid()) + "-" +
          std::to_string(++counter) + "-" + std::to_string(ts.tv_nsec % 1000000);
 }
 
@@ -238,7 +236,7 @@ int BeginInPlace(DosSaveFile& file, const struct stat& st, const std::function<i
   int code = ReserveRoom(fd, sizeOf ? sizeOf() : 0, st);
   if (code == 0 && !file.backup.empty()) {
     if (!CopyToBackup(file.target, st, file.backup)) code = BackupCode;
-    SyncDirectory(DirectoryOf(file.backup));
+    SyncDirectory(DosDirectoryOf(file.backup));
     file.backup.clear();  // made
   }
   if (code != 0) {
@@ -364,7 +362,7 @@ int DosSaveCommit(DosSaveFile& file) {
     return DosErrorFromErrno(err, DosOp::Write, file.target);
   }
   file.temporary.clear();
-  SyncDirectory(DirectoryOf(file.target));
+  SyncDirectory(DosDirectoryOf(file.target));
   return 0;
 }
 
@@ -377,4 +375,13 @@ void DosSaveAbandon(DosSaveFile& file) {
     unlink(file.temporary.c_str());
     file.temporary.clear();
   }
+}
+
+int DosSaveWhole(const std::string& path, const void* data, size_t n) {
+  DosSaveFile file;
+  int code = DosSaveBegin(path, "", [n] { return int64_t(n); }, file);
+  if (code == 0) code = DosSaveWrite(file, data, n);
+  if (code == 0) code = DosSaveCommit(file);
+  if (code != 0) DosSaveAbandon(file);
+  return code;
 }

@@ -125,7 +125,6 @@ inline void BiosWaitForKey(int timeoutMs) { PlatformConsole().WaitForKey(timeout
 inline void BiosIdleWait(int timeoutMs) { PlatformConsole().IdleWait(timeoutMs); }
 inline DosDateTime DosGetDateTime() { return PlatformClock().Now(); }
 inline int64_t ClockMs() { return PlatformClock().MonotonicMs(); }
-inline void DosDelay(int ms) { PlatformClock().Delay(ms); }
 inline void ConsoleLeave() { PlatformConsole().Leave(); }
 inline void ConsoleReturn() { PlatformConsole().Return(); }
 inline void ConsoleOutsideWrite(const std::string& text, int colour) {

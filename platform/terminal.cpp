@@ -543,17 +543,11 @@ void TerminalStop() {
 // ---- The real clock ---------------------------------------------------------------------------
 
 DosDateTime RealClock::Now() {
-  static bool zoneRead = false;
-  if (!zoneRead) {
-    tzset();  // localtime_r need not read TZ itself
-    zoneRead = true;
-  }
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
-  tm t;
-  localtime_r(&ts.tv_sec, &t);
-  return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_wday,
-          t.tm_hour,        t.tm_min,     std::min(t.tm_sec, 59), int(ts.tv_nsec / 10000000)};
+  DosDateTime now = DosLocalTime(int64_t(ts.tv_sec) * 1000000000 + ts.tv_nsec);
+  now.second = std::min(now.second, 59);  // a leap second is not a time of day the editor shows
+  return now;
 }
 
 int64_t RealClock::MonotonicMs() { return NowMs(); }

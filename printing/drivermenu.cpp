@@ -5,12 +5,15 @@
 #include "commandloop/input.h"
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "platform/dosfile.h"
 #include "printing/drivers.h"
+#include "printing/printdialogs.h"
 #include "printing/printing.h"
 #include "printing/printtexts.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 
 namespace {
 constexpr uint8_t Esc = 27;
@@ -20,12 +23,10 @@ bool IsEsc(const std::string& s) { return s.size() == 1 && s[0] == char(Esc); }
 
 int Low() { return WLowColor >> 8; }
 
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
-
 // Reads keys straight from the keyboard until one is Y, N or Esc.
 uint8_t YesNoKey() {
   uint8_t c;
-  do c = Upper(ReadKeyboardDirect());
+  do c = uint8_t(UpperCase(ReadKeyboardDirect()));
   while (c != 'Y' && c != 'N' && c != Esc);
   return c;
 }
@@ -35,25 +36,13 @@ std::string Trimmed(std::string s) {
   return s;
 }
 
-// A long name shown in a field of `width` characters keeps its end.
-std::string Fitted(const std::string& s, size_t width) {
-  if (s.size() <= width) return s;
-  return "..." + s.substr(s.size() - (width - 3));
-}
-
 // A new driver: every record zeros (all sequences empty), then the names in use now.
 bool CreateDriverFile(const std::string& path) {
   PrdImage d = EmptyDriver();
   for (int n = 1; n <= NumCodes; ++n) d.names[n] = a_PrintCodeStrings[n];
   std::string bytes = PrdEncode(d);
   std::fill(bytes.begin(), bytes.begin() + PrdNamesOffset, '\0');
-  DosSaveFile f;
-  if (DosSaveBegin(path, "", [&] { return int64_t(bytes.size()); }, f) != 0 ||
-      DosSaveWrite(f, bytes.data(), bytes.size()) != 0 || DosSaveCommit(f) != 0) {
-    DosSaveAbandon(f);
-    return false;
-  }
-  return true;
+  return DosSaveWhole(path, bytes.data(), bytes.size()) == 0;
 }
 
 // Entry 15 of the menu: the driver file to save to (asking before replacing one), then save.
@@ -168,9 +157,7 @@ void LoadPrinterDriver() {
   }
   std::string name = typed;
   ProcessFileName(name);
-  DosHandle h;
-  bool readable = DosOpenRead(name, h) == 0;
-  if (readable) DosClose(h);
+  bool readable = DosProbeRead(name) == 0;
   std::string found = typed;
   if (!readable && Getfile(found)) {
     name = found;
@@ -209,19 +196,14 @@ bool GetOutputDest(bool& toFile, int& device) {
     SetDeviceEntry(toFile, device);
     return true;
   }
-  constexpr int FX = 5, FY = 10, FW = 68, FH = 3;
-  MakeWindow(FX, FY, FW, FH);
-  EdFastWrite(printtext::EnterOutputFile, FY + 1, 7, Low());
-  CharFilter = FileCharFilter;
-  std::string name = GetString(32, FY + 1, 40, s_PrintOutFile, false);
-  RestoreWindow(FX, FY, FW, FH);
-  if (IsEsc(name) || name.empty()) return false;
+  std::string name = AskNameInBox(5, 10, 68, 3, printtext::EnterOutputFile, 7, 32, s_PrintOutFile);
+  if (name.empty()) return false;
   ProcessFileName(name);
   if (DosPathExists(name)) {
     constexpr int QX = 5, QY = 9, QW = 68, QH = 3;
     std::string tail = printtext::ExistsOverwrite;
     MakeWindow(QX, QY, QW, QH);
-    EdFastWrite(Fitted(name, size_t(QW - 4) - tail.size()) + tail, QY + 1, QX + 2, Low());
+    EdFastWrite(KeepEnd(name, size_t(QW - 4) - tail.size()) + tail, QY + 1, QX + 2, Low());
     uint8_t answer = YesNoKey();
     RestoreWindow(QX, QY, QW, QH);
     if (answer != 'Y') return false;

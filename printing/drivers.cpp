@@ -40,27 +40,9 @@ PrdImage CurrentImage() {
 
 // The part of a driver path after its directory, up to its first dot, at most 8 characters.
 std::string DriverBaseName(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string base = DosBaseName(path);
   base = base.substr(0, base.find('.'));
   return base.substr(0, DeviceNameChars);
-}
-
-// Reads at most `limit` bytes of a file; a DOS error number, 0 when read.
-int ReadSmallFile(const std::string& path, size_t limit, std::string& bytes, int64_t& size) {
-  DosHandle h;
-  if (int err = DosOpenRead(path, h)) return err;
-  int err = DosFileSize(h, size);
-  bytes.clear();
-  char buf[4096];
-  while (!err && bytes.size() < limit) {
-    size_t got = 0;
-    err = DosReadBlock(h, buf, std::min(sizeof buf, limit - bytes.size()), got);
-    if (got == 0) break;
-    bytes.append(buf, got);
-  }
-  DosClose(h);
-  return err;
 }
 }  // namespace
 
@@ -91,14 +73,14 @@ void initprinter(const std::string& given) {
   }
   if (!DosPathExists(path)) Getfile(path);
   std::string bytes;
-  int64_t size = 0;
-  int err = ReadSmallFile(path, l_PRDSize + 1, bytes, size);
+  bool oversized = false;
+  int err = DosReadWhole(path, l_PRDSize, bytes, oversized);
   if (err == 2 || err == 3 || err == 5) {
     nocode = true;
     ErrorCheck(MsgNotFound);
     return;
   }
-  if (!err && size != int64_t(l_PRDSize)) {
+  if (!err && (oversized || bytes.size() != l_PRDSize)) {
     nocode = true;
     ErrorCheck(MsgInvalid);
     return;
@@ -154,8 +136,8 @@ void LoadTranslateTable() {
   std::string name = "KEYBOARD.INI";
   if (!Getfile(name)) return;
   std::string bytes;
-  int64_t size = 0;
-  if (ReadSmallFile(name, 256 * 1024, bytes, size) != 0) return;
+  bool oversized = false;
+  if (DosReadWhole(name, 256 * 1024, bytes, oversized) != 0) return;
   size_t at = 0;
   for (int n = 0; n < 256 && at < bytes.size(); ++n) {
     size_t end = bytes.find('\n', at);

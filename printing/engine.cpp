@@ -86,8 +86,7 @@ int RefillFromMemory() {
       }
       b_InBlock = true;
     }
-    int first, last;
-    TextLenn(l->Txt, l->BuffLen, first, last);
+    int last = LastCol(l);
     if (printbufferlen + last + 2 > PrintBufferSize) break;
     std::copy(l->Txt + 1, l->Txt + 1 + last, printbuffer + printbufferlen);
     printbufferlen += last;
@@ -340,14 +339,11 @@ void ResetLayout() {
   p_Print = nullptr;
   blockInput = false;
   if (b_PrintingBlock && Curwin) {
-    p_Print = Curwin->Curline;
-    while (p_Print->Backlink) p_Print = p_Print->Backlink;
+    p_Print = EditFirstLine(Curwin->Curline);
     // A block in the other window's text is not this text's block: the whole text prints.
     blockInput = beginlineno && endlineno && FindWindow(beginlineno) == Curwin;
   }
 }
-
-bool InputFailed() { return inputFailed; }
 
 // The file is read through once to see what it holds (a pipe or a device, which cannot be read
 // twice, is not: it prints its bytes).

@@ -52,8 +52,6 @@ void Translate(uint8_t c);
 int16_t GetNextPrintChar(int& code);
 // Entries queued and not yet taken.
 inline size_t QueuedEntries() { return printstack.size() - printstackindex; }
-// The input of a file job has failed.
-bool InputFailed();
 // For a file job whose output draws letters (a PDF document: `draws`): a file of UTF-8 whose
 // letters code page 437 has is printed as those letters, as the editor shows it, not as its
 // bytes. Any other file, a pipe or a device, and every job for a port, prints its bytes.

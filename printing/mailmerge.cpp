@@ -10,6 +10,7 @@
 #include "files/files.h"
 #include "files/windows.h"
 #include "platform/cp437.h"
+#include "printing/printdialogs.h"
 #include "printing/printing.h"
 #include "printing/printout.h"
 #include "printing/printtexts.h"
@@ -25,15 +26,7 @@ constexpr size_t MaxRecordBytes = 4 * MaxMergeRecord;  // 255 letters of UTF-8 a
 
 uint8_t At(Plinedesc l, int col) { return col >= 1 && col <= l->BuffLen ? l->Txt[col] : ' '; }
 
-bool Blank(Plinedesc l) {
-  int first, last;
-  return TextLenn(l->Txt, l->BuffLen, first, last) == 0;
-}
-
-Plinedesc FirstLineOf(Plinedesc l) {
-  while (l->Backlink) l = l->Backlink;
-  return l;
-}
+bool Blank(Plinedesc l) { return LastCol(l) == 0; }
 
 // target lies at or after from and before end (nullptr: the end of the text).
 bool Within(Plinedesc from, Plinedesc target, Plinedesc end) {
@@ -51,9 +44,7 @@ int PutField(Plinedesc l, int col, int len, const std::string& value) {
   std::string v = value;
   int extra = int(v.size()) - len;
   if (extra > 0) {
-    int first, last;
-    TextLenn(l->Txt, l->BuffLen, first, last);
-    int room = std::max(Maxlinelength - std::max(last, col + len - 1), 0);
+    int room = std::max(Maxlinelength - std::max(LastCol(l), col + len - 1), 0);
     extra = std::min(extra, room);
     if (extra > 0 && !InsertRoom(l, col, extra)) extra = 0;
     v.resize(size_t(std::max(len + extra, 0)));
@@ -122,12 +113,10 @@ struct RecordReader {
 // Every record starts from the letter as it is on disk. A letter that cannot be read now
 // (removed meanwhile) stops the merge before its text is emptied.
 bool ReloadLetter() {
-  DosHandle probe;
-  if (int err = DosOpenRead(WorkFilename, probe)) {
+  if (int err = DosProbeRead(WorkFilename)) {
     ErrorCheck(err);
     return false;
   }
-  DosClose(probe);
   EditWindowDeleteText();
   EditFileRead(WorkFilename);
   return true;
@@ -180,7 +169,7 @@ int ReadMergeMarker(Plinedesc l, int col, int& len, bool& reformat) {
 // 3. A paragraph with a two-bar marker is reformatted from its first marker on, and the search
 //    goes on below it.
 void SubstituteMarkers(const std::string fields[MaxMergeFields + 1]) {
-  Plinedesc found = FirstLineOf(Curwin->Curline);
+  Plinedesc found = EditFirstLine(Curwin->Curline);
   int col = 1;
   bool have = EditScanfwdd(found, "|", col, false, false) != nullptr;
   while (have) {
@@ -215,13 +204,8 @@ void SubstituteMarkers(const std::string fields[MaxMergeFields + 1]) {
 }
 
 bool GetMailMergeFile(std::string& name, DosHandle& file) {
-  constexpr int X = 5, Y = 19, W = 74, H = 3;
-  MakeWindow(X, Y, W, H);
-  EdFastWrite(printtext::MergeDataFile, Y + 1, 7, WLowColor >> 8);
-  CharFilter = FileCharFilter;
-  std::string typed = GetString(38, Y + 1, 40, name, false);
-  RestoreWindow(X, Y, W, H);
-  if (typed.empty() || typed == std::string(1, char(Esc))) return false;
+  std::string typed = AskNameInBox(5, 19, 74, 3, printtext::MergeDataFile, 7, 38, name);
+  if (typed.empty()) return false;
   ProcessFileName(typed);
   if (int err = DosOpenRead(typed, file)) {
     ErrorCheck(err);

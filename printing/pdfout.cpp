@@ -233,8 +233,6 @@ void PdfByte(uint8_t b) {
 
 uint8_t PdfStatus() { return doc.status; }
 
-int PdfPages() { return doc.pages; }
-
 uint8_t PdfEnd() {
   if (!doc.cr) return doc.status;
   bool content = false;

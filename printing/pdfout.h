@@ -19,5 +19,3 @@ void PdfByte(uint8_t b);
 uint8_t PdfStatus();
 // Finishes the document (the page in progress included) and hands on its last bytes.
 uint8_t PdfEnd();
-// Pages finished so far.
-int PdfPages();

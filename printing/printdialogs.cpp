@@ -6,9 +6,11 @@
 
 #include "commandloop/spine.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "printing/drivers.h"
 #include "printing/printing.h"
 #include "printing/printtexts.h"
+#include "screen/menustate.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
 
@@ -24,11 +26,8 @@ std::string Padded(std::string s, size_t width) {
 
 // "Filename:" and the name, centred; a name too long for the entry keeps its end.
 std::string FilenameEntry() {
-  std::string name = PrintFilename;
   std::string head = std::string(printtext::Filename) + " ";
-  size_t room = FileItemWidth - head.size();
-  if (name.size() > room) name = "..." + name.substr(name.size() - (room - 3));
-  std::string text = head + name;
+  std::string text = head + KeepEnd(PrintFilename, FileItemWidth - head.size());
   size_t left = (FileItemWidth - text.size()) / 2;
   return Padded(std::string(left, ' ') + text, FileItemWidth);
 }
@@ -46,8 +45,7 @@ void SetFirstPage() {
   if (GetInteger(i_StartPage, 1, 1000, 20, 9, printtext::FirstPage, st22) &&
       i_StopPage < i_StartPage) {
     i_StopPage = i_StartPage;
-    std::string n = std::to_string(i_StopPage);
-    st23.replace(st23.size() - 6, 5, std::string(5 - n.size(), ' ') + n);
+    SetNumberItem(st23, i_StopPage);
   }
   RestoreWindow(18, 8, 30, 3);
 }
@@ -58,14 +56,18 @@ void SetLastPage() {
   RestoreWindow(18, 9, 30, 3);
 }
 
-void AskPrintFileName() {
-  constexpr int X = 6, Y = 13, W = 68, H = 3;
-  MakeWindow(X, Y, W, H);
-  EdFastWrite(printtext::EnterFileToPrint, Y + 1, 8, WLowColor >> 8);
+std::string AskNameInBox(int x, int y, int w, int h, const char* label, int labelCol, int nameCol,
+                         const std::string& offered) {
+  MakeWindow(x, y, w, h);
+  EdFastWrite(label, y + 1, labelCol, WLowColor >> 8);
   CharFilter = FileCharFilter;
-  std::string name = GetString(33, Y + 1, 40, PrintFilename, false);
-  RestoreWindow(X, Y, W, H);
-  if (name == std::string(1, char(Esc))) name.clear();
+  std::string name = GetString(nameCol, y + 1, 40, offered, false);
+  RestoreWindow(x, y, w, h);
+  return name == std::string(1, char(Esc)) ? "" : name;
+}
+
+void AskPrintFileName() {
+  std::string name = AskNameInBox(6, 13, 68, 3, printtext::EnterFileToPrint, 8, 33, PrintFilename);
   ProcessFileName(name);
   PrintFilename = name;
 }

@@ -72,7 +72,6 @@ bool OutputWouldReplaceText() {
 // The steps after the dialog, for the first copy and every later one. A job that cannot start
 // opens and changes nothing (the driver and memory are checked before any output is opened).
 bool StartJob(bool interactive) {
-  LoadTranslateTable();
   if (NotPrintInit) {
     initprinter(CurrentPrdfile());
     if (NotPrintInit) {
@@ -189,6 +188,8 @@ bool Printinit(bool interactive) {
     if (!(b_PrintingBlock ? PrintBlockDialog() : PrintFileDialog())) return false;
     i_PrintCount = i_NumCopies;
   }
+  // Read once a job: every copy prints through the same table.
+  LoadTranslateTable();
   if (!StartJob(interactive)) return false;
   return b_PrintingBlock ? RunMemoryJob() : true;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "files/files.h"
+#include "platform/dosfile.h"
 #include "platform/printerport.h"
 #include "printing/drivers.h"
 #include "printing/pdfout.h"
@@ -17,9 +18,7 @@ bool toFile = false;  // this job writes the print file
 bool pdf = false;     // this job makes a PDF document
 
 std::string DocumentTitle() {
-  std::string name = b_PrintingBlock ? WorkFilename : PrintFilename;
-  size_t slash = name.find_last_of('/');
-  return slash == std::string::npos ? name : name.substr(slash + 1);
+  return DosBaseName(b_PrintingBlock ? WorkFilename : PrintFilename);
 }
 
 void ShowCloseError(int err) {

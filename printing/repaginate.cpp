@@ -153,9 +153,7 @@ void repaginate() {
   EditRealign();
   EditBackground();
   bool ds = false;
-  Plinedesc first = start;
-  while (first->Backlink) first = first->Backlink;
-  for (Plinedesc l = first; l != start; l = l->Fwdlink)
+  for (Plinedesc l = EditFirstLine(start); l != start; l = l->Fwdlink)
     if (HoldsCtrlD(l)) ds = !ds;
   while (RepaginatePage(ds)) {
   }

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "commandloop/spine.h"
+#include "files/utilprompt.h"
 #include "platform/cp437.h"
+#include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/popup.h"
@@ -110,7 +112,7 @@ void readmacro(bool interactive) {
   std::string bytes;
   bool oversized;
   macrorecord read[10];
-  if (ReadSettingsFile(name, MacroFileSize, bytes, oversized) != 0) {
+  if (DosReadWhole(name, MacroFileSize, bytes, oversized) != 0) {
     if (interactive) EditErrormsg(NotReadable);
     return;
   }

@@ -37,8 +37,7 @@ std::string WithoutTrailingBlanks(std::string s) {
 // awaited): they are the recording's first. Codes a macro is playing are not.
 void StartRecording() {
   tempmac.code.clear();
-  int queued = QueuedCodes();
-  int firstTyped = (Circout + queued - TypedAhead()) % Deftypahd;
+  int firstTyped = (Circin - TypedAhead() + Deftypahd) % Deftypahd;
   for (int i = firstTyped; i != Circin; i = (i + 1) % Deftypahd)
     tempmac.code.push_back(char(Circbuf[i] == 13 ? RecordedEnter : Circbuf[i]));
   recording = true;

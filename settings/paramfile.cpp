@@ -7,7 +7,9 @@
 #include "editing/movement.h"
 #include "editing/reformat.h"
 #include "files/files.h"
+#include "files/utilprompt.h"
 #include "files/windows.h"
+#include "platform/dosfile.h"
 #include "platform/platform.h"
 #include "screen/cursor.h"
 #include "screen/menustate.h"
@@ -41,12 +43,13 @@ IdKind IdOf(const ParamBytes& b) {
 int ReadRecord(const std::string& name, ParamBytes& b) {
   std::string bytes;
   bool oversized;
-  int code = ReadSettingsFile(name, l_IniSize, bytes, oversized);
+  int code = DosReadWhole(name, l_IniSize, bytes, oversized);
   if (code != 0) return code;
   if (oversized || bytes.size() != size_t(l_IniSize)) return NotAParamFileMsg;
   std::copy(bytes.begin(), bytes.end(), b.begin());
   return IdOf(b) == NoId ? NotAParamFileMsg : 0;
 }
+
 
 int LoadParams(const std::string& name, paramrec& p, bool& older) {
   ParamBytes b;
@@ -60,13 +63,7 @@ int LoadParams(const std::string& name, paramrec& p, bool& older) {
 // What start-up does with the values, done at once for a file read from the menu.
 void ApplyParams() {
   if (!newfilepath.empty() && !DosChdir(newfilepath)) ErrorCheck(PathNotFoundMsg);
-  Curwin->WW = Wordwpdef;
-  Curwin->AI = Autoindef;
-  if ((Curwin->Insertflag == Insert) != Insertdef) ToggleInsert();
-  Curwin->Lmargin = Lmargindef;
-  Curwin->Rmargin = Rmargindef;
-  EditSetUndoLimit(Undodef);
-  rulerline(Tabdef);
+  ApplyDefaultModes();
   justifyflag = justifyon;
   if (!EgaInstalled()) Defnorows = 25;
   else if ((Defnorows > 42) != EgaIn43LineMode()) Toggle43lines();
@@ -105,6 +102,16 @@ void SaveWhole(const std::string& name) {
   gotparamfile = true;
 }
 }  // namespace
+
+void ApplyDefaultModes() {
+  Curwin->WW = Wordwpdef;
+  Curwin->AI = Autoindef;
+  if ((Curwin->Insertflag == Insert) != Insertdef) ToggleInsert();
+  Curwin->Lmargin = Lmargindef;
+  Curwin->Rmargin = Rmargindef;
+  EditSetUndoLimit(Undodef);
+  rulerline(Tabdef);
+}
 
 void readparams(bool interactive) {
   b_Got17 = false;

@@ -90,6 +90,9 @@ void TakeParams(const paramrec& p, bool older);
 // interactive) is applied at once: directory, window modes, margins, undo limit, ruler,
 // screen height, colours.
 void readparams(bool interactive);
+// The current window takes the default modes (word wrap, auto-indent, insert), margins, undo
+// limit and tab ruler: at start-up, and for a parameter file read from the menu.
+void ApplyDefaultModes();
 // Full save ("saVe parameter file", "saVe settings"): asks for the name (the configuration
 // directory's TAM.INI unless one was found or named) and whether to replace an existing file,
 // then writes the whole record through the safe replacement. Written: it becomes paramfile and

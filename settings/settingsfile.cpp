@@ -1,6 +1,5 @@
 #include "settings/settingsfile.h"
 
-#include "commandloop/input.h"
 #include "files/files.h"
 #include "files/utilprompt.h"
 #include "platform/cp437.h"
@@ -12,12 +11,6 @@
 namespace {
 constexpr int LabelCol = 3, NameCol = 13, NameMax = 65;
 constexpr uint8_t Esc = 27;
-const char* const ReplaceQuestion = "File exists. Continue (Y/N)?   ";
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos || slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // path under dir: the rest after "dir/"; "" when it is not there.
 std::string Below(const std::string& path, const std::string& dir) {
@@ -62,54 +55,18 @@ std::string AskSettingsFileName(int row, const std::string& offered) {
   return answer;
 }
 
-bool MayReplace(const std::string& path, int row) {
-  if (!DosPathExists(path)) return true;
-  EdFastWrite(ReplaceQuestion, row, LabelCol, WLowColor >> 8);
-  return AskYesNo() == 'Y';
-}
-
 bool InConfigurationDirectory(const std::string& file) {
   return file.rfind(PlatformConfigDir() + "/", 0) == 0;
 }
 
 bool UserAllows(const std::string& head, const std::string& file) {
   constexpr int Row = 10, Room = 80 - 5;
-  std::string shown = NameToScreen(file);
   std::string tail = " (Y/N)?";
   size_t fits = Room - head.size() - tail.size();
-  if (shown.size() > fits) shown = "..." + shown.substr(shown.size() - (fits - 3));
-  return Boolprompt(Row, head + shown + tail) == 'Y';
-}
-
-int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized) {
-  bytes.clear();
-  oversized = false;
-  DosHandle h;
-  int code = DosOpenRead(path, h);
-  if (code != 0) return code;
-  std::string buffer(limit + 1, '\0');
-  size_t have = 0;
-  while (code == 0 && have < buffer.size()) {
-    size_t got = 0;
-    code = DosReadBlock(h, buffer.data() + have, buffer.size() - have, got);
-    if (got == 0) break;
-    have += got;
-  }
-  int closed = DosClose(h);
-  if (code == 0) code = closed;
-  if (code != 0) return code;
-  oversized = have > limit;
-  bytes = buffer.substr(0, oversized ? limit : have);
-  return 0;
+  return Boolprompt(Row, head + KeepEnd(NameToScreen(file), fits) + tail) == 'Y';
 }
 
 int WriteSettingsFile(const std::string& path, const std::string& data) {
-  if (DirectoryOf(path) == PlatformConfigDir()) DosMakePath(PlatformConfigDir());
-  DosSaveFile file;
-  int64_t size = int64_t(data.size());
-  int code = DosSaveBegin(path, "", [size] { return size; }, file);
-  if (code == 0) code = DosSaveWrite(file, data.data(), data.size());
-  if (code == 0) code = DosSaveCommit(file);
-  if (code != 0) DosSaveAbandon(file);
-  return code;
+  if (DosDirectoryOf(path) == PlatformConfigDir()) DosMakePath(PlatformConfigDir());
+  return DosSaveWhole(path, data.data(), data.size());
 }

@@ -1,6 +1,7 @@
-// What the parameter file and the macro file share: where a new one goes, the name prompt, the
-// question before an existing file is replaced, reading a whole small file, writing one through
-// the safe replacement, and paths that must fit a fixed field.
+// What the parameter file and the macro file share: where a new one goes, the name prompt,
+// writing one through the safe replacement, and paths that must fit a fixed field. (They are
+// read with DosReadWhole; the question before an existing file is replaced is MayReplace, with
+// the file utilities' prompts.)
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -16,9 +17,6 @@ std::string SettingsSaveName(const std::string& name, const std::string& file);
 // home directory, or relative to the current directory), or not at all, never cut. Returns the
 // answer as a full path; "" for Esc or an empty answer.
 std::string AskSettingsFileName(int row, const std::string& offered);
-// When something of that name exists: "File exists. Continue (Y/N)?   " at column 3 of `row`,
-// read like a typed key (Y, N or Esc). True for Y, or when nothing is there.
-bool MayReplace(const std::string& path, int row);
 
 // Whether the file is in the user's configuration directory: the place where only the user
 // puts settings. A file found anywhere else (the directory tam starts in may be anyone's) is
@@ -28,9 +26,6 @@ bool InConfigurationDirectory(const std::string& file);
 // screen; true for Y (read from the keyboard, as every yes/no question is).
 bool UserAllows(const std::string& head, const std::string& file);
 
-// Reads the whole file, up to `limit` bytes: 0 or its DOS error number. `oversized` when the
-// file holds more than `limit` bytes (bytes then holds the first `limit`).
-int ReadSettingsFile(const std::string& path, size_t limit, std::string& bytes, bool& oversized);
 // Makes data the whole file through the safe replacement: a new file beside the old one, renamed
 // over it once it is complete on disk, so a failed write leaves the old file as it was and no
 // stray file. The configuration directory is made when the file goes there. 0 or the DOS error.

@@ -240,14 +240,6 @@ void UpdateAuxiDict() {
     DosMakePath(PlatformConfigDir());
     s_AuxDictName = PlatformConfigDir() + "/" + AuxDictName;
   }
-  DosSaveFile file;
-  int64_t size = i_SpellAuxiBuffCount;
-  int err = DosSaveBegin(s_AuxDictName, "", [size] { return size; }, file);
-  if (err == 0 && i_SpellAuxiBuffCount > 0)
-    err = DosSaveWrite(file, p_SpellAuxiBuffer, size_t(i_SpellAuxiBuffCount));
-  if (err == 0) err = DosSaveCommit(file);
-  if (err != 0) {
-    DosSaveAbandon(file);
+  if (DosSaveWhole(s_AuxDictName, p_SpellAuxiBuffer, size_t(i_SpellAuxiBuffCount)) != 0)
     EditErrormsg(MsgUpdateError);
-  }
 }

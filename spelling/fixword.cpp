@@ -26,12 +26,6 @@ std::string Padded(const std::string& s, size_t n) {
   return t;
 }
 
-int LastColumn(Plinedesc p) {
-  int first, last;
-  TextLenn(p->Txt, p->BuffLen, first, last);
-  return last;
-}
-
 std::string Cased(const std::string& word) {
   bool upper = false, lower = false;
   for (char c : s_BadWord) {
@@ -125,7 +119,7 @@ bool ReplaceBadWord(int oldColumns, const std::string& newWord) {
   int n = int(nw.size());
   int start = w->Colno - oldColumns;
   if (start < 1 || oldColumns < 0 || w->Colno - 1 > p->BuffLen) return false;
-  int last = std::max(LastColumn(p), w->Colno - 1);
+  int last = std::max(LastCol(p), w->Colno - 1);
   int newLast = last - oldColumns + n;
   if (newLast > Maxlinelength) {
     EditErrormsg(MsgLineTooLong);

@@ -2,7 +2,6 @@
 #include "spelling/spellcheck.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "screen/cursor.h"
 #include "screen/popup.h"
 #include "screen/screen.h"
+#include "screen/textroutines.h"
 #include "spelling/wordcode.h"
 #include "textstore/textstore.h"
 
@@ -43,9 +43,7 @@ void StepToNextLine(Pwindesc w) {
 }
 
 void ShowLineNumber(int64_t n) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%5lld", static_cast<long long>(n));
-  EdFastWrite(std::string(buf).substr(0, 5), 1, LineFieldColumn, Attr(Blockcolor));
+  EdFastWrite(RightAligned(n, 5), 1, LineFieldColumn, Attr(Blockcolor));
   int64_t now = ClockMs();
   if (now - lastProgressFlush >= ProgressFlushMs) {
     lastProgressFlush = now;
