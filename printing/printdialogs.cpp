@@ -7,6 +7,7 @@
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "files/utilprompt.h"
+#include "platform/cp437.h"
 #include "printing/drivers.h"
 #include "printing/printing.h"
 #include "printing/printtexts.h"
@@ -27,7 +28,7 @@ std::string Padded(std::string s, size_t width) {
 // "Filename:" and the name, centred; a name too long for the entry keeps its end.
 std::string FilenameEntry() {
   std::string head = std::string(printtext::Filename) + " ";
-  std::string text = head + KeepEnd(PrintFilename, FileItemWidth - head.size());
+  std::string text = head + KeepEnd(NameToScreen(PrintFilename), FileItemWidth - head.size());
   size_t left = (FileItemWidth - text.size()) / 2;
   return Padded(std::string(left, ' ') + text, FileItemWidth);
 }
@@ -58,12 +59,16 @@ void SetLastPage() {
 
 std::string AskNameInBox(int x, int y, int w, int h, const char* label, int labelCol, int nameCol,
                          const std::string& offered) {
+  constexpr int MostTyped = 40;
   MakeWindow(x, y, w, h);
   EdFastWrite(label, y + 1, labelCol, WLowColor >> 8);
   CharFilter = FileCharFilter;
-  std::string name = GetString(nameCol, y + 1, 40, offered, false);
+  // Shown and typed as letters, kept as the file system's bytes, as in the file prompts: a
+  // name typed with letters past ASCII names its file on disk, not the code page's bytes.
+  std::string proposed = ProposedName(offered, MostTyped);
+  std::string name = GetString(nameCol, y + 1, MostTyped, NameToScreen(proposed), false);
   RestoreWindow(x, y, w, h);
-  return name == std::string(1, char(Esc)) ? "" : name;
+  return name == std::string(1, char(Esc)) ? "" : NameFromScreen(name, proposed);
 }
 
 void AskPrintFileName() {

@@ -118,6 +118,26 @@ TEST(BackgroundJob, PrintsWhileTheUserTypes) {
   EXPECT_EQ(Lpt1(), expected);
 }
 
+// Names typed into the print prompts with letters past ASCII name the files on disk (UTF-8),
+// the file to print and the output file alike.
+TEST(PrintPrompts, TypedLettersNameTheFilesOnDisk) {
+  ScratchDir dir;
+  StartForPrinting({""});
+  WriteBytes(dir / "caf\xc3\xa9.txt", "menu\r\n");
+  PrintFilename.clear();
+  s_PrintOutFile.clear();
+  Type("{F9}F" + std::string(dir / "caf") + "\xc3\xa9.txt{Enter}CF" + std::string(dir / "s") +
+       "\xc3\xbc{Enter}{Esc}");
+  EXPECT_EQ(PrintFilename, dir / "caf\xc3\xa9.txt");
+  EXPECT_TRUE(b_PrintToFile);
+  EXPECT_EQ(s_PrintOutFile, dir / "s\xc3\xbc");
+  // The dialog shows the name in its letters.
+  Keys("{F9}");
+  ASSERT_TRUE(RunUntilWait());
+  EXPECT_NE(VideoRowBytes(12).find("caf\x82.txt"), std::string::npos) << VideoRowBytes(12);
+  Type("{Esc}");
+}
+
 TEST(BackgroundJob, PrintCommandDuringAJobOffersToAbortIt) {
   ScratchDir dir;
   StartForPrinting({""});
