@@ -6,6 +6,7 @@
 #include "commandloop/spine.h"
 #include "files/files.h"
 #include "files/utilprompt.h"
+#include "platform/cp437.h"
 #include "platform/dosfile.h"
 #include "printing/drivers.h"
 #include "printing/printdialogs.h"
@@ -51,8 +52,9 @@ void SaveDriverAs() {
   MakeWindow(X, Y, W, H);
   EdFastWrite(printtext::Filename, Y + 1, 3, Low());
   CharFilter = FileCharFilter;
-  std::string name = GetString(13, Y + 1, 65, CurrentPrdfile(), false);
-  if (IsEsc(name)) name.clear();
+  std::string offered = CurrentPrdfile();
+  std::string name = GetString(13, Y + 1, 65, NameToScreen(offered), false);
+  name = IsEsc(name) ? "" : NameFromScreen(name, offered);
   ProcessFileName(name);
   bool go = !name.empty();
   if (go && DosPathExists(name)) {
@@ -150,12 +152,12 @@ void LoadPrinterDriver() {
   std::string proposed = CurrentPrdfile();
   ProcessFileName(proposed);
   CharFilter = FileCharFilter;
-  std::string typed = GetString(27, Y + 1, 40, proposed, false);
+  std::string typed = GetString(27, Y + 1, 40, NameToScreen(proposed), false);
   if (IsEsc(typed) || typed.empty()) {
     RestoreWindow(X, Y, W, H);
     return;
   }
-  std::string name = typed;
+  std::string name = NameFromScreen(typed, proposed);
   ProcessFileName(name);
   bool readable = DosProbeRead(name) == 0;
   std::string found = typed;

@@ -91,6 +91,17 @@ TEST(PrintCodeMenu, NewDriverHasEmptyCodesAndTheCurrentNames) {
   for (int n = 1; n <= NumCodes; ++n) EXPECT_EQ(CodeCount(ar_printcodes[n].oncode), 0);
 }
 
+// Driver names typed with letters past ASCII name the files on disk, loading and saving.
+TEST(PrintCodeMenu, TypedLettersInADriversNameNameItsFileOnDisk) {
+  ScratchDir dir;
+  StartForPrinting({"text"});
+  Type("{^Q}pL" + dir / "n\xc3\xa9.prd" + "{Enter}{Pause}Y{Esc}");
+  EXPECT_EQ(prdfile[0], dir / "n\xc3\xa9.prd");
+  EXPECT_EQ(ReadBytes(dir / "n\xc3\xa9.prd").size(), l_PRDSize);
+  Type("{^Q}pS" + dir / "s\xc3\xbc.prd" + "{Enter}{Esc}");
+  EXPECT_EQ(ReadBytes(dir / "s\xc3\xbc.prd").size(), l_PRDSize);
+}
+
 // An invalid driver sends no codes: the job does not even start.
 TEST(PrintCodeMenu, InvalidDriverIsRefused) {
   ScratchDir dir;
