@@ -226,6 +226,14 @@ void Report(const ReadState& r, bool utf8, bool shownAsBytes) {
   LastRead.partial = r.message != 0 || Abortcmd;
 }
 
+// The files of /proc and /sys say they are empty and hold text: a byte read at the start tells.
+// Devices are left out (/dev/zero would fill the memory).
+bool HoldsMoreThanItsSize(DosHandle f) {
+  uint8_t byte;
+  size_t got = 0;
+  return DosIsRegular(f) && DosReadAt(f, 0, &byte, 1, got) == 0 && got == 1;
+}
+
 // Steps 2 to 10 of reading: everything but the change flag and the realignment.
 void ReadInto(const std::string& name) {
   DosHandle f;
@@ -238,7 +246,7 @@ void ReadInto(const std::string& name) {
   int64_t size = 0;
   // A pipe's size is always 0, whatever its writer sends.
   bool pipe = DosIsPipe(f);
-  if (!pipe && DosFileSize(f, size) == 0 && size == 0) {
+  if (!pipe && DosFileSize(f, size) == 0 && size == 0 && !HoldsMoreThanItsSize(f)) {
     LastRead.form.lfOnly = true;
     LastRead.form.wasEmpty = true;
     if (int closed = DosClose(f)) ErrorCheck(closed);

@@ -125,6 +125,19 @@ TEST(ReadPlace, NothingReadIntoATextAddsNoLine) {
   EXPECT_EQ(Curwin->Lineno, 1);
 }
 
+// A file of /proc says it is empty and holds text: it is read. A device that says so is not.
+TEST(ReadPlace, AFileThatHidesItsSizeIsReadADeviceIsNot) {
+  StartEditor();
+  EditFileRead("/proc/self/status");
+  EXPECT_EQ(TextLines()[0].rfind("Name:", 0), 0u) << TextLines()[0];
+  EXPECT_FALSE(LastRead.form.wasEmpty);
+  StartEditor();
+  EditFileRead("/dev/zero");
+  EXPECT_EQ(TextLines(), (std::vector<std::string>{""}));
+  EXPECT_TRUE(LastRead.form.wasEmpty);
+  ResetAllSubsystems();
+}
+
 TEST(ReadPlace, EmptyFileAndEmptyNameChangeNothing) {
   ScratchDir dir;
   WriteBytes(dir / "empty", "");

@@ -117,6 +117,11 @@ bool DosIsPipe(DosHandle handle) {
   return fstat(handle, &st) == 0 && (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
+bool DosIsRegular(DosHandle handle) {
+  struct stat st;
+  return fstat(handle, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 int DosReadWaiting(DosHandle handle, void* buffer, size_t n, size_t& got,
                    const std::function<bool()>& giveUp) {
   constexpr int WaitSliceMs = 100;

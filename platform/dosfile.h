@@ -42,6 +42,8 @@ int DosReadWhole(const std::string& path, size_t limit, std::string& bytes, bool
 int DosReadBlock(DosHandle handle, void* buffer, size_t n, size_t& got);
 // A pipe or socket: it has no size, and its writer may still be sending.
 bool DosIsPipe(DosHandle handle);
+// A plain file, not a pipe, device or directory.
+bool DosIsRegular(DosHandle handle);
 // What DosReadWaiting answers when giveUp said to stop waiting; never a DOS number.
 constexpr int DosReadGaveUp = -1;
 // As DosReadBlock, but a pipe whose writer has sent nothing yet is waited on: giveUp is asked
