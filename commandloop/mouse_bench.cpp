@@ -17,16 +17,7 @@
 namespace {
 constexpr int TextLineCount = 1000000;
 
-void MillionLineEditor() {
-  EditorStart start;
-  start.memory = size_t(2) << 30;
-  StartEditor(start);
-  std::vector<std::string> lines;
-  lines.reserve(TextLineCount);
-  for (int i = 1; i <= TextLineCount; ++i)
-    lines.push_back("Line " + std::to_string(i) + " of the text, with a few words after it.");
-  SetText(lines);
-}
+void MillionLineEditor() { StartWithNumberedText(TextLineCount); }
 }  // namespace
 
 // One notch of the wheel, served by one scheduler pass, from line `state.range(0)`.

@@ -217,3 +217,14 @@ void SetText(const std::vector<std::string>& lines) {
   EditRealign();
   EditBackground();
 }
+
+void StartWithNumberedText(int count) {
+  EditorStart start;
+  start.memory = size_t(2) << 30;
+  StartEditor(start);
+  std::vector<std::string> lines;
+  lines.reserve(size_t(count));
+  for (int i = 1; i <= count; ++i)
+    lines.push_back("Line " + std::to_string(i) + " of the text, with a few words after it.");
+  SetText(lines);
+}

@@ -80,3 +80,6 @@ std::vector<std::string> TextLines();
 void ReplaceText(Pwindesc w, const std::vector<std::string>& lines);
 // ReplaceText on the current window, then realign and repaint.
 void SetText(const std::vector<std::string>& lines);
+// The editor started with room for a long text, holding `count` lines "Line k of the text, ...":
+// the large text of the benchmarks.
+void StartWithNumberedText(int count);
